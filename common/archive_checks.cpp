@@ -30,4 +30,19 @@ void requireDeclaration(db::Database &database, const QString &codazi, const QSt
         rowGone(QStringLiteral("La dichiarazione"));
 }
 
+QString declarationMadeAgainQuestion(const QString &codazi, const QString &cfd)
+{
+    return QStringLiteral("La dichiarazione ") + codazi + QStringLiteral(" c.f. ") + cfd.trimmed() +
+           QStringLiteral(" e' stata cancellata e creata di nuovo nel frattempo: caricarla ?");
+}
+
+bool agentStands(db::Database &database, const QString &codazi, const QString &cfs,
+                 const QString &presenting)
+{
+    const QVariant found = database.scalar(
+        QStringLiteral("SELECT 1 FROM ANAGSOSTITUTI WHERE CODAZI = ? AND CFS = ? AND ASOST_10 = ?"),
+        {codazi, cfs, presenting});
+    return found.isValid() && !found.isNull();
+}
+
 } // namespace archive

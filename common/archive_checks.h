@@ -25,5 +25,13 @@ void requireRow(db::Database &database, const QString &sql, const QVariantList &
                 const QString &what);
 // The declaration's cover page (company code and fiscal code as stored).
 void requireDeclaration(db::Database &database, const QString &codazi, const QString &cfd);
+// The question of a store refused because the declaration (company code and fiscal code) was
+// deleted and made again under its key since the page loaded it: whether to load the new one.
+QString declarationMadeAgainQuestion(const QString &codazi, const QString &cfd);
+// Whether the agent of company code `codazi` and fiscal code `cfs` stands, presented by the
+// declaration of company code `presenting` (all as stored). A row of an agent's company code
+// stands under that agent: where it went, the row would stand under a code no window shows.
+bool agentStands(db::Database &database, const QString &codazi, const QString &cfs,
+                 const QString &presenting);
 
 } // namespace archive

@@ -1223,6 +1223,7 @@ void FRONTESPIZIO::PULISCICAMPI()
 
 void FRONTESPIZIO::CARICADATI()
 {
+    loadedIdentity = RSFRONTESPIZIO.identity();
     for (const cover::FieldDef &f : cover::coverFields()) {
         if (f.kind == Kind::F) {
             Check1(f.number)->setValue(0);
@@ -1257,7 +1258,7 @@ void FRONTESPIZIO::MEMORIZZADATI()
     const QString codazi = cover::companyKey(CODAZIATTUALE);
     const QString cfd = cover::fiscalKey(CFDATTUALE);
     // What the store found under the write lock that keeps it from writing.
-    enum class Refused { No, Gone, KeyTaken, CodeTaken };
+    enum class Refused { No, Gone, MadeAgain, KeyTaken, CodeTaken };
     Refused refused = Refused::No;
     QString holder;
     try {
@@ -1270,6 +1271,12 @@ void FRONTESPIZIO::MEMORIZZADATI()
             // to another fiscal code meanwhile is not made again from the page: it would stand
             // with its old counters and none of its rows.
             refused = Refused::Gone;
+        } else if (!RSFRONTESPIZIO.noMatch() && SWNUOVO != 1 &&
+                   RSFRONTESPIZIO.identity() != loadedIdentity) {
+            // The declaration on screen was deleted and another made under its key meanwhile
+            // (typed anew, or its new export imported): the page's counters and marks are the old
+            // declaration's and never go over the new one.
+            refused = Refused::MadeAgain;
         } else if (!RSFRONTESPIZIO.noMatch() && SWNUOVO == 1) {
             // A new declaration whose key another workstation stored meanwhile: the page does not
             // write over the cover page it never showed.
@@ -1307,6 +1314,11 @@ void FRONTESPIZIO::MEMORIZZADATI()
         SWESITO = 1;
         kit::reportNotRun(caption(), kit::notRun::store,
                           archive::goneError(QStringLiteral("La dichiarazione")));
+        return;
+    case Refused::MadeAgain:
+        SWESITO = 1;
+        if (kit::askLoadMadeAgain(caption(), archive::declarationMadeAgainQuestion(codazi, cfd)))
+            reloadStored(codazi, cfd);
         return;
     case Refused::KeyTaken:
         SWESITO = 1;

@@ -106,6 +106,9 @@ private:
     bool dateWrong(int box);
     bool monthWrong(int box);
     QString caption() const { return windowTitle(); }
+    // The identity of the cover page the page loaded: a store finds the row under the page's key
+    // and writes it only where it is this very row, not one made again under the key meanwhile.
+    qint64 loadedIdentity = -1;
 
     // Handlers.
     void onListClick();

@@ -29,12 +29,25 @@ void LoadedRow::take(const StoredRow &design, const db::Recordset &rs, db::Datab
         names << QString::fromLatin1(design.fieldPrefix) + QString::number(n);
     for (const QString &name : std::as_const(names))
         values << rs.value(name);
+    rowid = placeUnderKey(db);
+}
+
+qint64 LoadedRow::placeUnderKey(db::Database &db) const
+{
     // The names are the page's own; the key's values are bound.
     db::Recordset place = db.openQuery(
         QStringLiteral("SELECT rowid AS place FROM %1 WHERE %2").arg(table, keyCondition()), key);
     const QVariant at = place.eof() ? QVariant() : place.value("place");
     place.close();
-    rowid = at.isValid() && !at.isNull() ? at.toLongLong() : -1;
+    return at.isValid() && !at.isNull() ? at.toLongLong() : -1;
+}
+
+bool LoadedRow::madeAgain(db::Database &db) const
+{
+    if (table.isEmpty() || rowid < 0)
+        return false;
+    const qint64 now = placeUnderKey(db);
+    return now >= 0 && now != rowid;
 }
 
 QString LoadedRow::keyCondition() const
@@ -83,13 +96,16 @@ void LoadedRow::checkUnchanged(db::Database &db) const
     if (table.isEmpty())
         return;
     // The names are the page's own; the key's values are bound.
-    db::Recordset rs = db.openQuery(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+    db::Recordset rs = db.openQuery(QStringLiteral("SELECT rowid AS place, %1 FROM %2 WHERE %3")
                                         .arg(names.join(QLatin1Char(',')), table, keyCondition()),
                                     key);
-    const bool found = rs.recordCount() > 0;
+    bool found = rs.recordCount() > 0;
     bool same = found;
     if (found) {
         rs.moveFirst();
+        // Another row under the loaded key is not the loaded one, whatever it holds: the loaded
+        // row went.
+        found = rowid < 0 || rs.value("place").toLongLong() == rowid;
         for (int i = 0; i < names.size() && same; ++i)
             same = sameValue(rs.value(names.at(i)), values.at(i));
     }

@@ -31,9 +31,13 @@ public:
     void take(const StoredRow &design, const db::Recordset &rs, db::Database &db);
     // A page with no stored row to compare (a new key).
     void forget();
-    // Reads the row again by the loaded key: raises 3167 when none stands under it any more,
-    // 3197 when a field no longer holds what was loaded.
+    // Reads the row again by the loaded key: raises 3167 when none stands under it any more, or
+    // the one that stands is not the loaded row (it was deleted and made again meanwhile), 3197
+    // when a field no longer holds what was loaded.
     void checkUnchanged(db::Database &db) const;
+    // Whether a row stands under the loaded key that is not the loaded row: another program
+    // deleted it and made one again under its key (typed anew, brought again by an import).
+    bool madeAgain(db::Database &db) const;
     // The company code the loaded row stands under now where another program moved it to another
     // one (a merge takes a branch's payees to the absorbing company): the same row in its place,
     // its key but the company code as loaded. Empty where it stands as loaded, went, or its key
@@ -43,6 +47,8 @@ public:
 private:
     // "CODAZI = ? AND CFP = ?": the key's fields, each bound.
     QString keyCondition() const;
+    // The place of the row that stands under the loaded key now: none where no row does.
+    qint64 placeUnderKey(db::Database &db) const;
 
     QString table;
     QStringList keyNames;

@@ -288,10 +288,8 @@ void RegistryWindow::MEMORIZZADATI()
     CONTROLLOCAMPI();
     if (SWESITO == 1)
         return;
-    // The declaration a new row was to stand under, where it went meanwhile.
-    QString goneCodazi;
-    QString goneCfd;
-    bool declarationWent = false;
+    // What a new row was to stand under, where it went meanwhile: the box that says so.
+    QString ownerGone;
     try {
         // The row is read again under the write lock the store holds to its end: what another
         // program wrote after the page loaded it is never written over.
@@ -299,8 +297,8 @@ void RegistryWindow::MEMORIZZADATI()
         if (SWNUOVO != 1)
             loadedRow.checkUnchanged(DATABASE);
         else
-            declarationWent = !newRowDeclarationStands(goneCodazi, goneCfd);
-        if (!declarationWent) {
+            ownerGone = newRowOwnerGone();
+        if (ownerGone.isEmpty()) {
             writeRecord();
             transaction.commit();
         }
@@ -312,10 +310,10 @@ void RegistryWindow::MEMORIZZADATI()
         storeRefused();
         return;
     }
-    if (declarationWent) {
+    if (!ownerGone.isEmpty()) {
         // Nothing is stored, and the page has no company to be stored under any more.
         SWESITO = 1;
-        kit::declarationGone(caption(), goneCodazi, goneCfd);
+        MsgBox(ownerGone, vbExclamation + vbOKOnly, caption());
         SWVARIAZ = 0;
         returnToDeclarations();
         return;
@@ -334,7 +332,7 @@ void RegistryWindow::storeRefused()
         leaveGoneRow();
         return;
     }
-    kit::refusedStore(caption(), true, [this] {
+    const auto reload = [this] {
         // The row may have gone while the box waited.
         if (!pageRowStands()) {
             leaveGoneRow();
@@ -347,7 +345,12 @@ void RegistryWindow::storeRefused()
             SWNUOVO = 0;
             setMoveButtonsEnabled(true);
         }
-    });
+    };
+    // The row under the page's key is not the one the page loaded: it was deleted and made again.
+    if (SWNUOVO != 1 && loadedRow.madeAgain(DATABASE))
+        kit::refusedMadeAgain(caption(), reload);
+    else
+        kit::refusedStore(caption(), true, reload);
 }
 
 bool RegistryWindow::pageRowStands()

@@ -165,17 +165,13 @@ protected:
     virtual void writeRecord() = 0;
     // What follows a store that went through, once the flags are put back.
     virtual void afterStore() {}
-    // Where the registry's rows belong to a declaration: whether the cover page a new row of the
-    // page would stand under still stands, asked inside the store's transaction. Another program
-    // may have merged the declaration into another or deleted it since the page was opened: the
-    // row would then stand under a company code no declaration holds, shown by no window. False
-    // names the declaration that went in `codazi` and `cfd`.
-    virtual bool newRowDeclarationStands(QString &codazi, QString &cfd)
-    {
-        Q_UNUSED(codazi)
-        Q_UNUSED(cfd)
-        return true;
-    }
+    // Where the registry's rows belong to a declaration (or to an agent it presents): whether what
+    // a new row of the page would stand under still stands, asked inside the store's transaction.
+    // Another program may have merged the declaration into another, deleted it or deleted the
+    // agent since the page was opened: the row would then stand under a company code no
+    // declaration or agent holds, shown by no window. The box that says what went, empty where
+    // everything stands.
+    virtual QString newRowOwnerGone() { return {}; }
     // The list of declarations (companies), read again: where the page goes when the company it
     // was working under went. A registry listed by no company shows its own list again.
     virtual void returnToDeclarations() { returnToRebuiltSelection(); }

@@ -1570,6 +1570,13 @@ int Recordset::recordCount() const
     return st.column(0).toInt();
 }
 
+qint64 Recordset::identity() const
+{
+    auto &r = impl();
+    r.requireCurrent();
+    return r.rowid;
+}
+
 void Recordset::moveToLastModified()
 {
     auto &r = impl();
@@ -1845,6 +1852,10 @@ void Recordset::update()
                           sets.join(QLatin1Char(',')) + QStringLiteral(" WHERE rowid = ?"));
         st.bind(params);
         st.step();
+        // The row went since the compare could see it (this program's own statement deleted it,
+        // or the compare was not asked for): nothing was written, which the caller is told.
+        if (sqlite3_changes(r.db->conn) == 0)
+            raise(ErrRecordDeleted);
         lock.commit();
     }
     r.lastModified = r.rowid;

@@ -42,6 +42,10 @@ public:
     int recordCount() const;
     // Makes the row last added or changed through this recordset the current one.
     void moveToLastModified();
+    // The current row's identity in its table (its rowid): a row keeps it through every change of
+    // its fields, while a row deleted and made again under the same key is another row with
+    // another identity. A page that finds its loaded row again by its key tells them apart by it.
+    qint64 identity() const;
 
     QStringList fieldNames() const;
     bool hasField(const QString &name) const;
@@ -71,8 +75,8 @@ public:
     void addNew();
     void edit();
     // An edit that would write over a field another program changed since this program read it
-    // (or came onto the row) is refused with 3197, one over a row deleted meanwhile with 3167;
-    // nothing is written and the edit stays pending.
+    // (or came onto the row) is refused with 3197, one over a row deleted meanwhile, by anyone,
+    // with 3167; nothing is written and the edit stays pending.
     void update();
     void cancelUpdate();
     void deleteRecord();

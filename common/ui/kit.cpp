@@ -1589,6 +1589,8 @@ QString happenedWords(bool deleted)
     return deleted ? QStringLiteral("cancellati") : QStringLiteral("modificati");
 }
 
+const QString madeAgainWords = QStringLiteral("cancellati e creati di nuovo");
+
 } // namespace
 
 bool isRefusedStore(const std::exception &e)
@@ -1607,6 +1609,32 @@ bool refusedStore(const std::exception &e, const QString &caption,
         reload)
         reload();
     return true;
+}
+
+bool refusedStore(const std::exception &e, const QString &caption,
+                  const std::function<void()> &reload, bool madeAgain)
+{
+    if (!madeAgain || errorNumber(e) != db::ErrRecordDeleted)
+        return refusedStore(e, caption, reload);
+    if (!isRefusedStore(e))
+        return false;
+    refusedMadeAgain(caption, reload);
+    return true;
+}
+
+void refusedMadeAgain(const QString &caption, const std::function<void()> &reload)
+{
+    if (tellRefusal(caption, madeAgainWords, true) && reload)
+        reload();
+}
+
+bool askLoadMadeAgain(const QString &caption, const QString &question)
+{
+    using platform::CR;
+    return platform::MsgBox(notRun::store + QStringLiteral(": nessun dato e' stato modificato") +
+                                CR + CR + question,
+                            platform::vbExclamation + platform::vbYesNo,
+                            caption) == platform::vbYes;
 }
 
 void refusedStore(const QString &caption, bool rowStands, const std::function<void()> &reload,

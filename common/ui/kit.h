@@ -334,6 +334,11 @@ void closeTables(std::initializer_list<db::Recordset *> tables);
 // nothing, for any other error, which the caller handles as before.
 bool refusedStore(const std::exception &e, const QString &caption,
                   const std::function<void()> &reload);
+// The same where the page has found that the row it loaded was deleted and another made under its
+// key meanwhile (`madeAgain`, telling a deletion, 3167): the box says so and offers the row that
+// stands now.
+bool refusedStore(const std::exception &e, const QString &caption,
+                  const std::function<void()> &reload, bool madeAgain);
 // Whether an error is such a refusal: the row changed (3197) or deleted (3167) meanwhile.
 bool isRefusedStore(const std::exception &e);
 // The same refusal told by a page that has since looked for its row under its key: a row that
@@ -343,6 +348,15 @@ bool isRefusedStore(const std::exception &e);
 // it) is told as moved there.
 void refusedStore(const QString &caption, bool rowStands, const std::function<void()> &reload,
                   const QString &movedTo = {});
+// A store refused because the row the page loaded was deleted and another made under its key
+// meanwhile (typed anew on another workstation, brought again by an import): nothing was stored.
+// Says so as the refusals above do, and offers to load the row that stands now, which reload then
+// does; otherwise the typed values stay on screen, unstored.
+void refusedMadeAgain(const QString &caption, const std::function<void()> &reload);
+// The same told by a page that names its row itself: the store's "not run" box, a blank line and
+// `question` (the row, that it was deleted and made again meanwhile, and whether to load it).
+// True when the clerk answers Si'.
+bool askLoadMadeAgain(const QString &caption, const QString &question);
 // A declaration chosen from a list older than the archive: another program deleted it, merged it
 // into another or changed its fiscal code since the list was read. Says so under the window's
 // caption; the window then shows its list again, as it stands now.

@@ -636,14 +636,14 @@ bool ANAGSOST::linkedDeclaration(QString &cfd)
     return found;
 }
 
-bool ANAGSOST::newRowDeclarationStands(QString &codazi, QString &cfd)
+QString ANAGSOST::newRowOwnerGone()
 {
     // The agent links to its presenting declaration by the company code alone: the declaration
     // the checks found under it is the one named if it went.
-    codazi = companyKey(Text1(10)->text());
-    cfd = checkedLinkCfd;
     QString now;
-    return linkedDeclaration(now);
+    if (linkedDeclaration(now))
+        return {};
+    return declrows::coverPageGoneText(companyKey(Text1(10)->text()), checkedLinkCfd);
 }
 
 void ANAGSOST::afterStore()

@@ -43,7 +43,7 @@ protected:
     void CONTROLLOCAMPI() override;
     void writeRecord() override;
     void afterStore() override;
-    bool newRowDeclarationStands(QString &codazi, QString &cfd) override;
+    QString newRowOwnerGone() override;
     void recordKeyPress(int n, int &keyAscii) override;
     void recordBoxLeft(int n) override;
     db::Recordset &registryTable() override;

@@ -1,5 +1,6 @@
 #include "payees/anagperc.h"
 
+#include "archive_checks.h"
 #include "checks.h"
 #include "common.h"
 #include "declaration_rows.h"
@@ -35,6 +36,16 @@ const RegistryTable payeeTables[] = {
 };
 
 const char *const payeeKey[] = {"CODAZI", "CFP"};
+
+// The box of a new payee refused because the agent it was typed under went meanwhile.
+QString agentGoneText(const QString &codazi, const QString &cfs)
+{
+    return QStringLiteral("Il sostituto ") + companyKey(codazi) + QStringLiteral(" c.f. ") +
+           vb::Trim(cfs) +
+           QStringLiteral(" non e' piu' in archivio come era quando e' stato scelto: un altro "
+                          "programma l'ha cancellato, l'ha tolto dalla dichiarazione che lo "
+                          "presenta o ne ha cambiato il codice fiscale.");
+}
 
 const RegistryDesign payeeDesign = {
     .windowName = "ANAGPERC",
@@ -972,11 +983,18 @@ void ANAGPERC::writeRecord()
     transaction.commit();
 }
 
-bool ANAGPERC::newRowDeclarationStands(QString &codazi, QString &cfd)
+QString ANAGPERC::newRowOwnerGone()
 {
-    codazi = declarantCode;
-    cfd = CFDSELEZ;
-    return declrows::coverPageStands(DATABASE, codazi, cfd);
+    if (!declrows::coverPageStands(DATABASE, declarantCode, CFDSELEZ))
+        return declrows::coverPageGoneText(declarantCode, CFDSELEZ);
+    // A payee of an agent's company code stands under that agent, as the declaration presents
+    // it: where the agent went (deleted, moved to another declaration, given another fiscal
+    // code), the payee would stand under a code no agent and no cover page holds.
+    const QString codazi = companyKey(CODAZISELEZ);
+    if (codazi != declarantCode &&
+        !archive::agentStands(DATABASE, codazi, fiscalKey(CFSSELEZ), declarantCode))
+        return agentGoneText(codazi, CFSSELEZ);
+    return {};
 }
 
 void ANAGPERC::afterStore()

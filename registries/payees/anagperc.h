@@ -53,7 +53,7 @@ protected:
     void CONTROLLOCAMPI() override;
     void writeRecord() override;
     void afterStore() override;
-    bool newRowDeclarationStands(QString &codazi, QString &cfd) override;
+    QString newRowOwnerGone() override;
     void returnToDeclarations() override { backToDeclarations(); }
     void recordKeyPress(int n, int &keyAscii) override;
     void recordBoxLeft(int n) override;

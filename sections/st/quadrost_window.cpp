@@ -225,12 +225,8 @@ void requireOwners(db::Database &database, const QString &declaration, const QSt
 {
     const QString presenting = vb::Mid(declaration, 17, 3);
     archive::requireDeclaration(database, presenting, vb::Left(declaration, 16));
-    if (codazi != presenting)
-        archive::requireRow(
-            database,
-            QStringLiteral("SELECT 1 FROM ANAGSOSTITUTI WHERE CODAZI = ? AND CFS = ? "
-                           "AND ASOST_10 = ?"),
-            {codazi, cfs, presenting}, QStringLiteral("Il sostituto"));
+    if (codazi != presenting && !archive::agentStands(database, codazi, cfs, presenting))
+        archive::rowGone(QStringLiteral("Il sostituto"));
 }
 
 } // namespace
@@ -639,6 +635,7 @@ void QUADROST::IMPOSTATESTATADIC()
     CFSSELEZ = vb::Mid(line, 5, 16);
     CODAZISELEZ = vb::Left(line, 3);
     RSFRONTESPIZIO.seek({vb::Mid(CHIAVEDICHIARAZIONE, 17, 3), vb::Left(CHIAVEDICHIARAZIONE, 16)});
+    declarationIdentity = RSFRONTESPIZIO.noMatch() ? -1 : RSFRONTESPIZIO.identity();
     if (!RSFRONTESPIZIO.noMatch()) {
         labCOGNODEN->setText(u' ' +
                              vb::Trim(vb::Trim(RSFRONTESPIZIO.text(QStringLiteral("FR_3"))) + u' ' +
@@ -1077,8 +1074,23 @@ void QUADROST::MEMORIZZADATI()
 
     // The line and the section flags of its cover page go in together or not at all.
     db::Transaction transaction(DATABASE);
+    const QString presenting = vb::Mid(CHIAVEDICHIARAZIONE, 17, 3);
     try {
         requireOwners(DATABASE, CHIAVEDICHIARAZIONE, CODAZISELEZ, CFSSELEZ);
+        // The declaration was deleted and made again meanwhile (typed anew, or its new export
+        // imported): its lines are others, and the page's line would stand beside them.
+        RSFRONTESPIZIO.seek({presenting, CFDSELEZ});
+        if (RSFRONTESPIZIO.identity() != declarationIdentity) {
+            transaction.rollback();
+            SWESITO = 1;
+            if (kit::askLoadMadeAgain(
+                    caption(), archive::declarationMadeAgainQuestion(presenting, CFDSELEZ))) {
+                IMPOSTATESTATADIC();
+                SWVARIAZ = 0;
+                returnToLineList();
+            }
+            return;
+        }
         // A stored line that another program deleted meanwhile goes in again as a new row, under
         // the declaration and agent it was typed for, which still stand: the clerk's typing is
         // not lost.

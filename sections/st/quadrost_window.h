@@ -40,6 +40,9 @@ public:
     QString CFSSELEZ;
     QString CHIAVEDICHIARAZIONE;
     QString CFDSELEZ;
+    // The identity of the chosen declaration's cover page: a line is stored only under that very
+    // declaration, not under one deleted and made again under its key meanwhile.
+    qint64 declarationIdentity = -1;
     int SWOPZIONE3 = 0;
     int INDICELISTA = 0;
 

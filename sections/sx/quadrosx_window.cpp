@@ -505,8 +505,10 @@ void QUADROSX::CARICADATIARRAY()
         auto &seen = loadedValues[std::size_t(row)];
         seen.fill(QVariant());
         loadedRows[std::size_t(row)] = !RSQUADROSX.noMatch();
+        loadedIdentities[std::size_t(row)] = -1;
         if (RSQUADROSX.noMatch())
             continue;
+        loadedIdentities[std::size_t(row)] = RSQUADROSX.identity();
         for (int n = 1; n <= sx::FIELDS; ++n)
             seen[std::size_t(n)] = RSQUADROSX.value(sx::fieldName(n));
         auto &cells = VALORISX[std::size_t(row)];
@@ -872,6 +874,7 @@ bool QUADROSX::MEMORIZZADATI()
     };
 
     // The 31 rows and the cover-page flags are written together or not at all.
+    rowMadeAgain = false;
     try {
         db::Transaction transaction(DATABASE);
         archive::requireDeclaration(DATABASE, CODAZISELEZ, CFDSELEZ);
@@ -938,15 +941,16 @@ bool QUADROSX::MEMORIZZADATI()
         // that went meanwhile (deleted, merged into another, moved to another fiscal code) is
         // refused before any row is read: its page has nowhere to be stored, and is never
         // replaced by the empty one its rows would load.
-        if (!kit::refusedStore(e, caption(), [this] {
-                if (frameImporti->isEnabled())
-                    DISABILITAFRAMERIGHI();
-                PULISCICAMPI();
-                PULISCICAMPIARRAY();
-                CARICADATIARRAY();
-                CARICADATI();
-                verificaimportisx();
-            }))
+        const auto reload = [this] {
+            if (frameImporti->isEnabled())
+                DISABILITAFRAMERIGHI();
+            PULISCICAMPI();
+            PULISCICAMPIARRAY();
+            CARICADATIARRAY();
+            CARICADATI();
+            verificaimportisx();
+        };
+        if (!kit::refusedStore(e, caption(), reload, rowMadeAgain))
             kit::reportNotRun(caption(), kit::notRun::store, e);
         return false;
     }
@@ -970,6 +974,11 @@ void QUADROSX::checkRowUnchanged(int row, const std::array<QVariant, sx::FIELDS 
     }
     if (!loadedRows[std::size_t(row)])
         db::raise(db::ErrWriteConflict);
+    // The row under the key is another one: the loaded row went, whatever the new one holds.
+    if (RSQUADROSX.identity() != loadedIdentities[std::size_t(row)]) {
+        rowMadeAgain = true;
+        db::raise(db::ErrRecordDeleted);
+    }
     const auto &seen = loadedValues[std::size_t(row)];
     for (int n = 1; n <= sx::FIELDS; ++n) {
         if (!values[std::size_t(n)].isValid())

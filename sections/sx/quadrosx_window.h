@@ -139,4 +139,9 @@ private:
     // rows are stored one by one after a seek, so the engine's own check sees nothing older.
     std::array<std::array<QVariant, sx::FIELDS + 1>, sx::ROWS + 1> loadedValues;
     std::array<bool, sx::ROWS + 1> loadedRows{};
+    // Each loaded row's identity: a row deleted and made again under its key meanwhile (the
+    // declaration typed anew, or imported again) is not the row the page loaded.
+    std::array<qint64, sx::ROWS + 1> loadedIdentities{};
+    // The store found a row made again: its refusal says so.
+    mutable bool rowMadeAgain = false;
 };

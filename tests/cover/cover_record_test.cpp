@@ -395,6 +395,118 @@ TEST_F(CoverRecordTest, StoreOverADeclarationThatWentMeanwhileMakesNothingAgain)
     }
 }
 
+// Two workstations: declaration 002 (40 and 10 certifications) is open in txcover while the other
+// workstation deletes it and makes 002 again, typing it anew or importing its new export (120 and
+// 30). The page's counters and marks are the old declaration's: the store writes nothing over the
+// new one, says that the declaration was made again, and loads it only when asked; a store after
+// that goes through. Where the new row took the old one's very place in the table, the compare of
+// the values refuses the store as over a changed declaration.
+TEST_F(CoverRecordTest, StoreOverADeclarationMadeAgainMeanwhileWritesNothingAndOffersIt)
+{
+    const QString cfd = COMPANY_CF + QStringLiteral("     ");
+    std::map<QString, QVariant> loaded = BETA_PAGE;
+    loaded[QStringLiteral("FR_43")] = QStringLiteral("00000040");
+    loaded[QStringLiteral("FR_44")] = QStringLiteral("00000010");
+    const QString madeAgain =
+        QStringLiteral("Memorizzazione NON effettuata: nessun dato e' stato modificato\r\rLa "
+                       "dichiarazione 002 c.f. 01234567897 e' stata cancellata e creata di nuovo "
+                       "nel frattempo: caricarla ?");
+    const struct
+    {
+        const char *name;
+        const char *newName;  // FR_3 of the declaration made again
+        const char *newCount; // its FR_43, Null where typed anew
+        bool lastRow;         // 002 is the table's last row, whose place the new row takes
+        const QString &box;
+    } cases[] = {
+        {"its new export imported", "BETA NUOVA", "00000120", false, madeAgain},
+        {"typed anew", "BETA DIGITATA", nullptr, false, madeAgain},
+        {"its new export imported into the same place", "BETA NUOVA", "00000120", true,
+         txtest::changedRefusal},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        office.dialogs.clear();
+        DATABASE.execute(QStringLiteral("DELETE FROM FRONTESPIZIO"));
+        insertRow(QStringLiteral("001"), QStringLiteral("11111111111     "),
+                  {{QStringLiteral("FR_3"), QStringLiteral("ALFA SRL")}});
+        insertRow(QStringLiteral("002"), cfd, loaded);
+        if (!c.lastRow)
+            insertRow(QStringLiteral("003"), QStringLiteral("22222222222     "),
+                      {{QStringLiteral("FR_3"), QStringLiteral("GAMMA SRL")}});
+        refreshList();
+        openDeclaration(QStringLiteral("002"));
+        typeField(7, QStringLiteral("abc"));
+
+        db::Database other = db::Database::open(office.yearDatabase());
+        ASSERT_TRUE(cover::deleteDeclaration(other, QStringLiteral("002"), cfd));
+        std::map<QString, QVariant> again = BETA_PAGE;
+        again[QStringLiteral("FR_3")] = QString::fromLatin1(c.newName);
+        again[QStringLiteral("FR_43")] =
+            c.newCount ? QVariant(QString::fromLatin1(c.newCount)) : QVariant();
+        again[QStringLiteral("FR_44")] =
+            c.newCount ? QVariant(QStringLiteral("00000030")) : QVariant();
+        // Empty dates, as the imports write them.
+        for (const char *date : {"FR_13", "FR_19", "FR_35", "FR_51", "FR_102", "FR_103"})
+            again[QString::fromLatin1(date)] = QStringLiteral("00000000");
+        for (const char *month : {"FR_20", "FR_25"})
+            again[QString::fromLatin1(month)] = QStringLiteral("000000");
+        QString columns = QStringLiteral("CODAZI, CFD");
+        QString marks = QStringLiteral("?, ?");
+        QVariantList values{QStringLiteral("002"), cfd};
+        for (const auto &[name, value] : again) {
+            columns += QStringLiteral(", ") + name;
+            marks += QStringLiteral(", ?");
+            values << value;
+        }
+        other.execute(
+            QStringLiteral("INSERT INTO FRONTESPIZIO (%1) VALUES (%2)").arg(columns, marks),
+            values);
+        other.close();
+        const auto newRowStands = [&] {
+            EXPECT_EQ(stored(QStringLiteral("002"), cfd, QStringLiteral("FR_3")).toString(),
+                      QString::fromLatin1(c.newName));
+            EXPECT_EQ(stored(QStringLiteral("002"), cfd, QStringLiteral("FR_43")).isNull(),
+                      c.newCount == nullptr);
+            if (c.newCount) {
+                EXPECT_EQ(stored(QStringLiteral("002"), cfd, QStringLiteral("FR_43")).toString(),
+                          QString::fromLatin1(c.newCount));
+            }
+        };
+
+        office.dialogs.answer(vbNo);
+        click(QStringLiteral("cmdmemorizza"));
+        ASSERT_EQ(office.dialogs.shown().size(), 1);
+        EXPECT_EQ(office.dialogs.last().text, c.box);
+        EXPECT_EQ(office.dialogs.last().icon, platform::vbExclamation);
+        EXPECT_EQ(office.dialogs.last().buttons, platform::vbYesNo);
+        newRowStands();
+        EXPECT_TRUE(stored(QStringLiteral("002"), cfd, QStringLiteral("FR_7")).isNull());
+        EXPECT_EQ(w().Text1(7)->text(), QStringLiteral("ABC"));
+        EXPECT_EQ(SWVARIAZ, 1);
+
+        // Asked again, the clerk loads the declaration that stands now; a store then goes through.
+        office.dialogs.answer(vbYes);
+        click(QStringLiteral("cmdmemorizza"));
+        ASSERT_EQ(office.dialogs.shown().size(), 2);
+        EXPECT_EQ(office.dialogs.last().text, c.box);
+        EXPECT_EQ(w().Text1(3)->text(), QString::fromLatin1(c.newName));
+        EXPECT_EQ(w().Text1(7)->text(), QString());
+        EXPECT_EQ(SWVARIAZ, 0);
+        typeField(7, QStringLiteral("abc"));
+        click(QStringLiteral("cmdmemorizza"));
+        EXPECT_EQ(office.dialogs.shown().size(), 2) << office.dialogs.last().text.toStdString();
+        EXPECT_EQ(stored(QStringLiteral("002"), cfd, QStringLiteral("FR_7")).toString(),
+                  QStringLiteral("ABC"));
+        EXPECT_EQ(stored(QStringLiteral("002"), cfd, QStringLiteral("FR_3")).toString(),
+                  QString::fromLatin1(c.newName));
+        if (c.newCount) {
+            EXPECT_EQ(stored(QStringLiteral("002"), cfd, QStringLiteral("FR_43")).toInt(), 120);
+        }
+        click(QStringLiteral("cmdselprec"));
+    }
+}
+
 // The store is pressed while another program's write transaction is changing the archive (a full
 // import of the declaration, a merge taking it away, a reload taking the free code a new
 // declaration was begun under). The store waits for it, and decides on what it committed: the

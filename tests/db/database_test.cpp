@@ -1,5 +1,6 @@
 #include "db/database.h"
 #include "db/prepared.h"
+#include "other_connection.h"
 #include "schema_database.h"
 #include "tests/support/child_process.h"
 #include "tests/support/other_write_in_progress.h"
@@ -752,7 +753,9 @@ TEST_F(DatabaseTest, UpdateRefusesToWriteOverAnotherProgramsChange)
         OtherWritesTheTypedName,
         OtherWritesAmount,
         OtherDeletes,
-        WeWriteName
+        OtherMakesAgain,
+        WeWriteName,
+        WeDelete
     };
     enum Before { Edit, ReseekThenEdit, ReadAgainThenEdit };
     const struct
@@ -771,7 +774,12 @@ TEST_F(DatabaseTest, UpdateRefusesToWriteOverAnotherProgramsChange)
         {"another field changed", false, OtherWritesAmount, Edit, 0, "Typed"},
         {"another program wrote the same value", false, OtherWritesTheTypedName, Edit, 0, "Typed"},
         {"another program deleted the row", false, OtherDeletes, Edit, 3167, nullptr},
+        {"another program deleted the row and made it again", false, OtherMakesAgain, Edit, 3167,
+         "Again"},
         {"this program changed it itself", false, WeWriteName, Edit, 0, "Typed"},
+        {"this program deleted it itself", false, WeDelete, Edit, 3167, nullptr},
+        {"query: another program made the row again", true, OtherMakesAgain, Edit, 3167, "Again"},
+        {"query: this program deleted it itself", true, WeDelete, Edit, 3167, nullptr},
         {"query: another program changed the field", true, OtherWritesName, Edit, 3197, "Other"},
         {"query: another field changed", true, OtherWritesAmount, Edit, 0, "Typed"},
         {"query: the page loaded the row again", true, OtherWritesName, ReadAgainThenEdit, 0,
@@ -815,9 +823,19 @@ TEST_F(DatabaseTest, UpdateRefusesToWriteOverAnotherProgramsChange)
             other.execute(QStringLiteral("DELETE FROM DICH WHERE CODAZI = ?"),
                           {QStringLiteral("001")});
             break;
+        case OtherMakesAgain:
+            other.execute(QStringLiteral("DELETE FROM DICH WHERE CODAZI = ?"),
+                          {QStringLiteral("001")});
+            other.execute(QStringLiteral("INSERT INTO DICH (CODAZI, CFD, NOME) VALUES (?, ?, ?)"),
+                          {QStringLiteral("001"), QStringLiteral("A"), QStringLiteral("Again")});
+            break;
         case WeWriteName:
             database.execute(QStringLiteral("UPDATE DICH SET NOME = ? WHERE CODAZI = ?"),
                              {QStringLiteral("Ours"), QStringLiteral("001")});
+            break;
+        case WeDelete:
+            database.execute(QStringLiteral("DELETE FROM DICH WHERE CODAZI = ?"),
+                             {QStringLiteral("001")});
             break;
         }
         other.close();
@@ -862,6 +880,45 @@ TEST_F(DatabaseTest, UpdateRefusesToWriteOverAnotherProgramsChange)
         }
         rs.close();
     }
+}
+
+// A row keeps its identity through every change of its fields; one deleted and made again under
+// its key by another program is another row, which a page that finds its row again by the key
+// tells apart (a store of it is refused), and the row the page loaded is refused as gone.
+TEST_F(DatabaseTest, ARowMadeAgainUnderItsKeyIsAnotherRow)
+{
+    addDich(QStringLiteral("001"), QStringLiteral("A"), QStringLiteral("Loaded"));
+    addDich(QStringLiteral("002"), QStringLiteral("B"), QStringLiteral("Beside"));
+    Recordset rs = database.openTable(QStringLiteral("DICH"));
+    rs.setIndex(QStringLiteral("CHIAVE"));
+    rs.seek({QStringLiteral("001"), QStringLiteral("A")});
+    const qint64 loaded = rs.identity();
+    rs.text(QStringLiteral("NOME"));
+
+    Database other = Database::open(path);
+    other.execute(QStringLiteral("UPDATE DICH SET IMPORTO = 5 WHERE CODAZI = ?"),
+                  {QStringLiteral("001")});
+    other.close();
+    rs.seek({QStringLiteral("001"), QStringLiteral("A")});
+    EXPECT_EQ(rs.identity(), loaded);
+
+    ASSERT_TRUE(dbtest::runElsewhere(path, "DELETE FROM DICH WHERE CODAZI = '001'; "
+                                           "INSERT INTO DICH (CODAZI, CFD, NOME) "
+                                           "VALUES ('001', 'A', 'Again')"));
+    const auto store = [&] {
+        db::PendingEditGuard guard(rs);
+        rs.edit();
+        rs.setValue(QStringLiteral("NOME"), QStringLiteral("Typed"));
+        rs.update();
+    };
+    // The row the page stands on went: nothing is written over the one made again.
+    EXPECT_EQ(errorOf(store), 3167);
+    rs.seek({QStringLiteral("001"), QStringLiteral("A")});
+    EXPECT_NE(rs.identity(), loaded);
+    EXPECT_EQ(
+        database.scalar(QStringLiteral("SELECT NOME FROM DICH WHERE CODAZI = '001'")).toString(),
+        QStringLiteral("Again"));
+    rs.close();
 }
 
 // The refused store keeps telling the truth until the page loads the row again.

@@ -45,7 +45,7 @@ TEST_F(SenderWindowTest, AStoreNeverWritesBackOverWhatAnotherProgramWroteAfterTh
         office->dialogs.answer(vbNo);
         click(QStringLiteral("cmdmemorizza"));
         ASSERT_EQ(office->dialogs.shown().size(), 1);
-        expectRefusal(office->dialogs.last(), senderCaption, true);
+        expectRefusalOver(office->dialogs.last(), senderCaption, c.how);
         EXPECT_EQ(stored(QStringLiteral("001")), written);
         EXPECT_EQ(box(6)->text(), QStringLiteral("ROMA"));
         EXPECT_EQ(SWVARIAZ, 1);
@@ -53,7 +53,7 @@ TEST_F(SenderWindowTest, AStoreNeverWritesBackOverWhatAnotherProgramWroteAfterTh
         office->dialogs.answer(vbYes);
         click(QStringLiteral("cmdmemorizza"));
         ASSERT_EQ(office->dialogs.shown().size(), 2);
-        expectRefusal(office->dialogs.last(), senderCaption, true);
+        expectRefusalOver(office->dialogs.last(), senderCaption, c.how);
         EXPECT_EQ(stored(QStringLiteral("001")), written);
         EXPECT_EQ(box(c.box)->text(), c.value);
         EXPECT_EQ(box(6)->text(), QStringLiteral("MILANO"));

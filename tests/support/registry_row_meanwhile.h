@@ -51,6 +51,28 @@ inline void expectRefusal(const Box &box, const QString &caption, bool rowStands
 // inserted again, as the full import writes the rows an export brings.
 enum class Written { InPlace, Again };
 
+// The store refused over a row deleted and made again under the page's key: the row that stands
+// now is offered.
+inline const QString madeAgainRefusal =
+    QStringLiteral("Attenzione !!!!\rI dati sono stati cancellati e creati di nuovo da un altro "
+                   "utente dopo essere stati letti:\rle variazioni non sono state memorizzate."
+                   "\r\rVuoi ricaricare i dati memorizzati ?\r(le variazioni digitate andranno "
+                   "perse)");
+
+// The refusal of a store over a row another program wrote `how`: written in place, the row stands
+// changed; written again, the row under the page's key is another one, made again.
+inline void expectRefusalOver(const Box &box, const QString &caption, Written how)
+{
+    if (how == Written::InPlace) {
+        expectRefusal(box, caption, true);
+        return;
+    }
+    EXPECT_EQ(box.text.toStdString(), madeAgainRefusal.toStdString());
+    EXPECT_EQ(box.title, caption);
+    EXPECT_EQ(box.icon, platform::vbExclamation);
+    EXPECT_EQ(box.buttons, platform::vbYesNo);
+}
+
 // Sets `field` to `value` in the rows of `table` that `where` chooses, through a connection of its
 // own.
 inline void writeElsewhere(const QString &yearDatabase, Written how, const QString &table,

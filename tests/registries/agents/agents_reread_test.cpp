@@ -1,6 +1,6 @@
 // Two programs at once: agent 010's page is open in txagents while another program writes its
-// registry row. The store finds the row no longer as the page loaded it, writes nothing and offers
-// to load it as it stands; loaded, the page stores again.
+// registry row. The store finds the row no longer as the page loaded it (changed, or made again
+// by an import), writes nothing and offers to load it as it stands; loaded, the page stores again.
 
 #include "agents_fixture.h"
 
@@ -43,7 +43,7 @@ TEST_F(AgentsTest, AStoreNeverWritesBackOverWhatAnotherProgramWroteAfterThePageL
         office->dialogs.answer(vbNo);
         click(QStringLiteral("cmdmemorizza"));
         ASSERT_EQ(office->dialogs.shown().size(), 1);
-        expectRefusal(office->dialogs.last(), agentsCaption, true);
+        expectRefusalOver(office->dialogs.last(), agentsCaption, c.how);
         EXPECT_TRUE(snapshot() == written) << "the store wrote nothing";
         EXPECT_EQ(box(9)->text(), QStringLiteral("VIA MILANO 5"));
         EXPECT_EQ(SWVARIAZ, 1);
@@ -53,7 +53,7 @@ TEST_F(AgentsTest, AStoreNeverWritesBackOverWhatAnotherProgramWroteAfterThePageL
         office->dialogs.answer(vbYes);
         click(QStringLiteral("cmdmemorizza"));
         ASSERT_EQ(office->dialogs.shown().size(), 2);
-        expectRefusal(office->dialogs.last(), agentsCaption, true);
+        expectRefusalOver(office->dialogs.last(), agentsCaption, c.how);
         EXPECT_TRUE(snapshot() == written) << "the store wrote nothing";
         EXPECT_EQ(box(c.box)->text(), c.value);
         EXPECT_EQ(box(9)->text(), QStringLiteral("VIA ROMA 1"));

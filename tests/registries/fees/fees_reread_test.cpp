@@ -44,7 +44,7 @@ TEST_F(FeesWindowTest, AStoreNeverWritesBackOverWhatAnotherProgramWroteAfterTheP
         office->dialogs.answer(vbNo);
         click("cmdmemorizza");
         ASSERT_EQ(office->dialogs.shown().size(), 1);
-        expectRefusal(office->dialogs.last(), feesCaption, true);
+        expectRefusalOver(office->dialogs.last(), feesCaption, c.how);
         EXPECT_EQ(stored(rossiCode), written);
         EXPECT_EQ(box(13)->text(), QStringLiteral("VIA PO 3"));
         EXPECT_EQ(SWVARIAZ, 1);
@@ -52,7 +52,7 @@ TEST_F(FeesWindowTest, AStoreNeverWritesBackOverWhatAnotherProgramWroteAfterTheP
         office->dialogs.answer(vbYes);
         click("cmdmemorizza");
         ASSERT_EQ(office->dialogs.shown().size(), 2);
-        expectRefusal(office->dialogs.last(), feesCaption, true);
+        expectRefusalOver(office->dialogs.last(), feesCaption, c.how);
         EXPECT_EQ(stored(rossiCode), written);
         EXPECT_EQ(box(c.box)->text(), c.value);
         EXPECT_EQ(box(13)->text(), QString());

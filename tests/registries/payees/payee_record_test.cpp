@@ -599,6 +599,69 @@ TEST_F(PayeeInsertionTest, ANewPayeeUnderADeclarationThatWentMeanwhileIsRefused)
     }
 }
 
+// Another program (txagents) deletes the agent a new payee is being typed under, or gives it to
+// another declaration, while its declaration stands: the store is refused inside the transaction
+// the insert would run in, so no payee stands under a company code no agent and no cover page
+// holds; the clerk is told, and the page gives way to the list of declarations, read again. The
+// same for an agent of the declarant's own fiscal code.
+TEST_F(PayeeInsertionTest, ANewPayeeUnderAnAgentThatWentMeanwhileIsRefused)
+{
+    const QString cf = QStringLiteral("12345678901     ");
+    const struct
+    {
+        const char *name;
+        const char *company;
+        const char *agentCf; // the agent's fiscal code, as the list shows it
+        const char *meanwhile;
+    } cases[] = {
+        {"agent 005 deleted", "005", "12345678903", "DELETE FROM ANAGSOSTITUTI WHERE CODAZI = ?"},
+        {"agent 006 of the declarant's own code deleted", "006", "01234567897",
+         "DELETE FROM ANAGSOSTITUTI WHERE CODAZI = ?"},
+        {"agent 005 given to declaration 002", "005", "12345678903",
+         "UPDATE ANAGSOSTITUTI SET ASOST_10 = '002' WHERE CODAZI = ?"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        window.reset();
+        office.reset();
+        office = std::make_unique<TempArchive>();
+        seedOffice();
+        agent(QStringLiteral("006"), CFD_001, QStringLiteral("ALFA SPA"), QString(),
+              QStringLiteral("001"));
+        open();
+        openInsertion(QString::fromLatin1(c.company));
+        fill(cf.trimmed(), QStringLiteral("gialli"), QStringLiteral("gino"));
+        office->dialogs.answer(vbYes); // "Partita IVA formalmente errata"
+        click(QStringLiteral("CmdInserimento_0"));
+        ASSERT_TRUE(window->recordPage()->isVisible());
+        type(3, QStringLiteral("m"));
+        type(4, QStringLiteral("01011960"));
+        type(5, QStringLiteral("ROMA"));
+        type(6, QStringLiteral("RM"));
+        type(11, QStringLiteral("D"));
+
+        office->runElsewhere(QString::fromLatin1(c.meanwhile), {QString::fromLatin1(c.company)});
+        office->dialogs.answer(vbOK);
+        click(QStringLiteral("cmdmemorizza"));
+        ASSERT_EQ(office->dialogs.shown().size(), 2);
+        EXPECT_EQ(office->dialogs.last().text,
+                  QStringLiteral("Il sostituto ") + QString::fromLatin1(c.company) +
+                      QStringLiteral(" c.f. ") + QString::fromLatin1(c.agentCf) +
+                      QStringLiteral(" non e' piu' in archivio come era quando e' stato scelto: "
+                                     "un altro programma l'ha cancellato, l'ha tolto dalla "
+                                     "dichiarazione che lo presenta o ne ha cambiato il codice "
+                                     "fiscale."));
+        EXPECT_EQ(office->dialogs.last().title, payeeCaption);
+        EXPECT_EQ(office->dialogs.last().icon, vbExclamation);
+        EXPECT_EQ(payees(QString::fromLatin1(c.company), cf), 0);
+
+        // The declarations' list, read again.
+        EXPECT_FALSE(window->recordPage()->isVisible());
+        EXPECT_TRUE(frame(QStringLiteral("FrmSelezione_0"))->isVisible());
+        EXPECT_EQ(SWVARIAZ, 0);
+    }
+}
+
 TEST_F(PayeeInsertionTest, ANewPayeeLeftUnchangedIsNotStored)
 {
     seedOffice();

@@ -1,6 +1,7 @@
 // Two programs at once: payee NERI of company 001 is open in txpayees while another program
 // writes its row. Where the row still stands under the page's key the store refuses, writes
-// nothing and offers to load it as it stands; where none stands any more (deleted, or moved to
+// nothing and offers to load it as it stands (a row the import wrote again is another row, made
+// again, whatever it holds); where none stands any more (deleted, or moved to
 // another company code) there is nothing to load: the box says so, and where the row went, and the
 // page gives way to the payee list, rebuilt without the payee.
 
@@ -53,6 +54,8 @@ TEST_F(PayeeRereadTest, AStoreOverAPayeeAnotherProgramChangedLoadsItOnlyWhenAske
          QStringLiteral("NERI BIS")},
         {"the import writes the payee again, born elsewhere", Written::Again, 5,
          QStringLiteral("TORINO")},
+        {"the import writes the payee again as it was", Written::Again, 5,
+         QStringLiteral("MILANO")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -64,7 +67,7 @@ TEST_F(PayeeRereadTest, AStoreOverAPayeeAnotherProgramChangedLoadsItOnlyWhenAske
         office->dialogs.answer(vbNo);
         click(QStringLiteral("cmdmemorizza"));
         ASSERT_EQ(office->dialogs.shown().size(), 1);
-        expectRefusal(office->dialogs.last(), payeeCaption, true);
+        expectRefusalOver(office->dialogs.last(), payeeCaption, c.how);
         EXPECT_EQ(snapshot(), written);
         EXPECT_EQ(this->field(QStringLiteral("001"), NERI, QStringLiteral("PERC_8")),
                   QStringLiteral("<null>"));
@@ -74,7 +77,7 @@ TEST_F(PayeeRereadTest, AStoreOverAPayeeAnotherProgramChangedLoadsItOnlyWhenAske
         office->dialogs.answer(vbYes);
         click(QStringLiteral("cmdmemorizza"));
         ASSERT_EQ(office->dialogs.shown().size(), 2);
-        expectRefusal(office->dialogs.last(), payeeCaption, true);
+        expectRefusalOver(office->dialogs.last(), payeeCaption, c.how);
         EXPECT_EQ(box(c.box)->text(), c.value);
         EXPECT_EQ(box(8)->text(), QString());
         EXPECT_EQ(SWVARIAZ, 0);

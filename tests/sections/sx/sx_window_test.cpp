@@ -5,6 +5,7 @@
 
 #include "platform/printer.h"
 #include "tests/support/child_process.h"
+#include "tests/support/registry_row_meanwhile.h"
 
 #include <QRadioButton>
 #include <functional>
@@ -492,6 +493,37 @@ TEST_F(SxStoreOverOtherWritesTest, DeletedOrUnchangedRowsAreToldApart)
         lastBox().startsWith(QStringLiteral("Attenzione !!!!\rI dati sono stati cancellati")));
     EXPECT_EQ(sxRows(S001), 0);
     EXPECT_EQ(w().Text1(1)->text().trimmed(), "9,00");
+}
+
+// Another program writes the section again while the page is open (deletes its rows and makes
+// them again under their keys, as an import of the declaration does), the very values it held:
+// the rows under the page's keys are not the ones it loaded, so the store writes nothing, says they
+// were made again and loads them only when asked; stored from there, the page goes in.
+TEST_F(SxStoreOverOtherWritesTest, RowsMadeAgainUnderTheirKeysAreNotWrittenOver)
+{
+    openDeclaration(S001);
+    typePage(1, QStringLiteral("9"));
+    // New places in the table, the same values: rows made again.
+    elsewhere(QStringLiteral("UPDATE QUADROSX SET rowid = rowid + 1000 WHERE CODAZI = ?"), {S001});
+
+    office.dialogs.answer(vbNo);
+    click(QStringLiteral("cmdmemorizza"));
+    ASSERT_EQ(office.dialogs.shown().size(), 1);
+    EXPECT_EQ(lastBox(), txtest::madeAgainRefusal);
+    EXPECT_EQ(office.dialogs.last().buttons, platform::vbYesNo);
+    EXPECT_EQ(stored(S001, CF_PERSON, S001, "SX_1").toDouble(), 0.0);
+    EXPECT_EQ(w().Text1(1)->text().trimmed(), "9,00");
+    EXPECT_EQ(SWVARIAZ, 1);
+
+    office.dialogs.answer(vbYes);
+    click(QStringLiteral("cmdmemorizza"));
+    ASSERT_EQ(office.dialogs.shown().size(), 2);
+    EXPECT_EQ(w().Text1(1)->text().trimmed(), "0,00");
+    typePage(1, QStringLiteral("9"));
+    click(QStringLiteral("cmdmemorizza"));
+    EXPECT_EQ(office.dialogs.shown().size(), 2) << lastBox().toStdString();
+    EXPECT_EQ(stored(S001, CF_PERSON, S001, "SX_1"), QVariant(9.0));
+    EXPECT_EQ(SWVARIAZ, 0);
 }
 
 // Another program takes away the declaration whose section is on screen: deletes it, merges it
