@@ -813,6 +813,17 @@ QStringList windowWords(const Choice &choice)
                                     "fiscale certificante: se non spuntata ") +
                      lost + u'.' + (otherPeriod ? u' ' + paymentsWords : QString());
     }
+    // What the copy's file carried: whole euros only where every amount of its rows is one.
+    bool wholeEuros = true, copyTicked = false;
+    for (const Group &g : choice.groups)
+        for (const Row &r : g.rows)
+            if (!r.copy.isEmpty()) {
+                copyTicked = copyTicked || r.stays;
+                for (const std::optional<double> &amount : r.amounts)
+                    wholeEuros = wholeEuros && (!amount || *amount == std::trunc(*amount));
+            }
+    const QString carried = wholeEuros ? QStringLiteral(" (euro interi, meno campi)")
+                                       : QStringLiteral(" (meno campi)");
     if (copy && (copyUnticked || sxOriginalKept)) {
         const QString sxKept = QStringLiteral("il quadro SX della copia non e' sommato");
         const QString kept = !copyUnticked ? sxKept + QStringLiteral(", per non contarlo due volte")
@@ -822,16 +833,19 @@ QStringList windowWords(const Choice &choice)
                                  : QStringLiteral("senza spunta accanto all'originale, per non "
                                                   "contarle due volte");
         words << QStringLiteral("Le righe ") + quote + tailOf(LOADED_WHO) + quote +
-                     QStringLiteral(" sono di una copia ricaricata da un file telematico (euro "
-                                    "interi, meno campi): all'apertura ") +
-                     kept +
+                     QStringLiteral(" sono di una copia ricaricata da un file telematico") +
+                     carried + QStringLiteral(": all'apertura ") + kept +
+                     (copyTicked && copyUnticked
+                          ? QStringLiteral("; restano spuntate quelle con importi diversi da "
+                                           "quelli dell'originale, che la copia sola porta")
+                          : QString()) +
                      QStringLiteral("; o si cancella la copia con Gestione Dichiarazioni, "
                                     "Frontespizio.");
     } else if (copy) {
         const QString button = buttonKeepingOriginal(choice);
         words << QStringLiteral("Le righe ") + quote + tailOf(LOADED_WHO) + quote +
-                     QStringLiteral(" sono di una copia ricaricata da un file telematico (euro "
-                                    "interi, meno campi): restino quelle dell'originale, senza ") +
+                     QStringLiteral(" sono di una copia ricaricata da un file telematico") +
+                     carried + QStringLiteral(": restino quelle dell'originale, senza ") +
                      quote + tailOf(LOADED_WHO) + quote +
                      (button.isEmpty()
                           ? QStringLiteral(", togliendo la spunta a quelle della copia")
