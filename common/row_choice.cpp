@@ -251,7 +251,8 @@ void Choice::keepOriginal()
             continue;
         const auto original =
             std::find_if(sx.lines.cbegin(), sx.lines.cend(), [&line](const SxLine &other) {
-                return other.copy.isEmpty() && sameCode(other.declaration, line.copyOf);
+                return (other.copy.isEmpty() || other.copyOf.isEmpty()) &&
+                       sameCode(other.declaration, line.copyOf);
             });
         const QList<double> &counted =
             original != sx.lines.cend() ? original->amounts : line.originalAmounts;
@@ -286,16 +287,17 @@ void Choice::untick(Row::Side side)
 
 void Choice::keepDeclaration(const QString &declaration)
 {
-    // The declarant's fiscal code of each declaration that is no copy, as its rows and section
-    // carry it: a copy's own rows are its original's, certified by the code the original's carry
+    // The declarant's fiscal code of each declaration that is no copy (or a copy standing for an
+    // original that went), as its rows and section carry it: a copy's own rows are its original's, certified by the code the original's carry
     // now, whatever change of code came between.
     QHash<QString, QString> declarant;
     for (const Group &g : std::as_const(groups))
         for (const Row &r : g.rows)
-            if (r.copy.isEmpty() && !r.declaration.isEmpty() && !r.cfd.trimmed().isEmpty())
+            if ((r.copy.isEmpty() || r.copyOf.isEmpty()) && !r.declaration.isEmpty() &&
+                !r.cfd.trimmed().isEmpty())
                 declarant.insert(declarationKey(r.declaration), fiscalCodeKey(r.cfd));
     for (const SxLine &line : std::as_const(sx.lines))
-        if (line.copy.isEmpty())
+        if (line.copy.isEmpty() || line.copyOf.isEmpty())
             declarant.insert(declarationKey(line.declaration), fiscalCodeKey(line.cfd));
     const auto asOriginal = [&declarant](const QString &code, const QString &cfd,
                                          const QString &copy, const QString &copyOf) {

@@ -4338,7 +4338,9 @@ protected:
                                    ? std::count_if(g.rows.cbegin(), g.rows.cend(),
                                                    [&](const rowchoice::Row &o) {
                                                        return o.declaration == *original &&
-                                                              o.copy.isEmpty() && copies(o, loose);
+                                                              (o.copy.isEmpty() ||
+                                                               o.copyOf.isEmpty()) &&
+                                                              copies(o, loose);
                                                    })
                                    : 0;
                     };
