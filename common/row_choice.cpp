@@ -288,8 +288,8 @@ void Choice::untick(Row::Side side)
 void Choice::keepDeclaration(const QString &declaration)
 {
     // The declarant's fiscal code of each declaration that is no copy (or a copy standing for an
-    // original that went), as its rows and section carry it: a copy's own rows are its original's, certified by the code the original's carry
-    // now, whatever change of code came between.
+    // original that went), as its rows and section carry it: a copy's own rows are its original's,
+    // certified by the code the original's carry now, whatever change of code came between.
     QHash<QString, QString> declarant;
     for (const Group &g : std::as_const(groups))
         for (const Row &r : g.rows)
@@ -816,16 +816,21 @@ QStringList windowWords(const Choice &choice)
                      lost + u'.' + (otherPeriod ? u' ' + paymentsWords : QString());
     }
     // What the copy's file carried: whole euros only where every amount of its rows is one.
-    bool wholeEuros = true, copyTicked = false;
+    // A copy's row ticked beside a row of its original: their amounts differ.
+    bool wholeEuros = true, differsBeside = false;
     for (const Group &g : choice.groups)
         for (const Row &r : g.rows)
             if (!r.copy.isEmpty()) {
-                copyTicked = copyTicked || r.stays;
+                differsBeside =
+                    differsBeside ||
+                    (r.stays && !r.copyOf.isEmpty() &&
+                     std::any_of(g.rows.cbegin(), g.rows.cend(),
+                                 [&r](const Row &o) { return originalsRow(o, r.copyOf); }));
                 for (const std::optional<double> &amount : r.amounts)
                     wholeEuros = wholeEuros && (!amount || *amount == std::trunc(*amount));
             }
-    const QString carried = wholeEuros ? QStringLiteral(" (euro interi, meno campi)")
-                                       : QStringLiteral(" (meno campi)");
+    const QString carried =
+        wholeEuros ? QStringLiteral(" (euro interi, meno campi)") : QStringLiteral(" (meno campi)");
     if (copy && (copyUnticked || sxOriginalKept)) {
         const QString sxKept = QStringLiteral("il quadro SX della copia non e' sommato");
         const QString kept = !copyUnticked ? sxKept + QStringLiteral(", per non contarlo due volte")
@@ -837,7 +842,7 @@ QStringList windowWords(const Choice &choice)
         words << QStringLiteral("Le righe ") + quote + tailOf(LOADED_WHO) + quote +
                      QStringLiteral(" sono di una copia ricaricata da un file telematico") +
                      carried + QStringLiteral(": all'apertura ") + kept +
-                     (copyTicked && copyUnticked
+                     (differsBeside
                           ? QStringLiteral("; restano spuntate quelle con importi diversi da "
                                            "quelli dell'originale, che la copia sola porta")
                           : QString()) +
@@ -847,14 +852,19 @@ QStringList windowWords(const Choice &choice)
         const QString button = buttonKeepingOriginal(choice);
         words << QStringLiteral("Le righe ") + quote + tailOf(LOADED_WHO) + quote +
                      QStringLiteral(" sono di una copia ricaricata da un file telematico") +
-                     carried + QStringLiteral(": restino quelle dell'originale, senza ") +
-                     quote + tailOf(LOADED_WHO) + quote +
+                     carried + QStringLiteral(": restino quelle dell'originale, senza ") + quote +
+                     tailOf(LOADED_WHO) + quote +
                      (button.isEmpty()
                           ? QStringLiteral(", togliendo la spunta a quelle della copia")
                           : QStringLiteral(" (") + button + u')') +
                      // The main menu's words (menu, then item), where the clerk looks for it.
                      QStringLiteral(", o si cancella la copia con Gestione Dichiarazioni, "
-                                    "Frontespizio.");
+                                    "Frontespizio.") +
+                     (differsBeside
+                          ? QStringLiteral(" All'apertura restano spuntate, perche' i loro importi "
+                                           "sono diversi da quelli dell'originale: confrontarli "
+                                           "prima di togliere la spunta.")
+                          : QString());
     }
     return words;
 }

@@ -341,7 +341,8 @@ QString copyAbsorbingWarning(db::Database &database, const CompanyKey &absorbing
 QString copyTakesOnlyItsOriginal(db::Database &database, const CompanyKey &absorbing,
                                  const QList<CompanyKey> &branches)
 {
-    const QString original = loadedcopy::standingOriginal(database, absorbing.codazi, absorbing.cfd);
+    const QString original =
+        loadedcopy::standingOriginal(database, absorbing.codazi, absorbing.cfd);
     if (original.isEmpty())
         return {};
     QStringList others;

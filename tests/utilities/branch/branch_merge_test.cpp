@@ -2731,8 +2731,7 @@ QStringList openedTicks(const rowchoice::Choice &choice)
     QStringList out;
     for (const rowchoice::Group &g : choice.groups)
         for (const rowchoice::Row &r : g.rows)
-            out << r.codazi + u' ' + r.figures.join(QStringLiteral(", ")) +
-                       (r.stays ? u'+' : u'-');
+            out << r.codazi + u' ' + r.figures.join(QStringLiteral(", ")) + (r.stays ? u'+' : u'-');
     return out;
 }
 
@@ -2756,6 +2755,9 @@ TEST_F(MergeMeetings, ACopysRowOpensUntickedOnlyBesideTheRowItCopies)
         double copySx;
         QStringList opened;
         const char *sxTicks;
+        // The words on the copy's rows: whole euros only where the copy's amounts are, and the
+        // copy's rows ticked beside the original's where they differ.
+        bool wholeEuros = true, differ = false;
     } cases[] = {
         {"the cents the file cut",
          [&] {
@@ -2772,7 +2774,9 @@ TEST_F(MergeMeetings, ACopysRowOpensUntickedOnlyBesideTheRowItCopies)
          },
          500,
          {"001 ritenute 820,19+", "010 ritenute 6100,27+"},
-         "001+ 010-"},
+         "001+ 010-",
+         false,
+         true},
         {"a box the file leaves empty",
          [&] {
              certification(HEAD.codazi, HEAD.cfd, HEAD.cfd, payeeB, 690.23);
@@ -2807,7 +2811,9 @@ TEST_F(MergeMeetings, ACopysRowOpensUntickedOnlyBesideTheRowItCopies)
          500,
          {"001 reddito 1000,00, ritenute 0,00+", "010 reddito 1000,00, ritenute 0,00-",
           "010 reddito 1000,50, ritenute 0,00+"},
-         "001+ 010-"},
+         "001+ 010-",
+         false,
+         true},
         {"a section SX of other amounts",
          [&] {
              certification(HEAD.codazi, HEAD.cfd, HEAD.cfd, payeeB, 690.23);
@@ -2834,6 +2840,12 @@ TEST_F(MergeMeetings, ACopysRowOpensUntickedOnlyBesideTheRowItCopies)
         ASSERT_EQ(asked.size(), 1);
         EXPECT_EQ(openedTicks(asked[0]), c.opened);
         EXPECT_EQ(sxTicks(asked[0].sx), QLatin1String(c.sxTicks));
+        const QString words = rowchoice::windowWords(asked[0]).join(u'\n');
+        EXPECT_EQ(words.contains(QLatin1String("euro interi")), c.wholeEuros)
+            << words.toStdString();
+        EXPECT_EQ(words.contains(QLatin1String("importi diversi da quelli dell'originale")),
+                  c.differ)
+            << words.toStdString();
     }
 }
 
@@ -2869,11 +2881,10 @@ TEST_F(MergeMeetings, KeepingOneBranchOfAMergerYearLeavesTheAbsorbingDeclarantsO
         line(beta2.codazi, beta2.cfd, beta2.cfd, QStringLiteral("022006"), 40);
         certification(kappa.codazi, kappa.cfd, kappa.cfd, payeeB, 2000);
 
-        const MergeOutcome outcome =
-            mergeBranches(database, omega, {beta1, beta2, kappa}, totals,
-                          ticking([&](rowchoice::Choice &choice) {
-                              choice.keepDeclaration(QString::fromLatin1(c.keep));
-                          }));
+        const MergeOutcome outcome = mergeBranches(
+            database, omega, {beta1, beta2, kappa}, totals, ticking([&](rowchoice::Choice &choice) {
+                choice.keepDeclaration(QString::fromLatin1(c.keep));
+            }));
         ASSERT_TRUE(outcome.done);
         ASSERT_EQ(asked.size(), 1);
         ASSERT_EQ(asked[0].groups.size(), 2);
