@@ -3729,6 +3729,11 @@ protected:
                 found << sxCounted(s, sxBefore, copyCfds, originalsBefore);
             if (checking('h') && s.kind == Kind::Merge)
                 found << openedAndPressedKeep(s);
+            if (s.kind == Kind::Merge && note.contains(QLatin1String("e' una copia della "
+                                                                     "dichiarazione")))
+                ++walkedRowDraws[0];
+            if (s.kind == Kind::Merge && mergeDone && !pressed.isEmpty())
+                ++walkedRowDraws[1];
             if (s.kind == Kind::Merge && mergeDone)
                 for (const QString &code : s.b.split(u','))
                     if (copyCfds.contains(code)) {
@@ -3810,6 +3815,8 @@ protected:
     // Of them, the merges of a copy done: all of them, with its original in the run (absorbing or
     // merged), after its original was merged into another declaration.
     static inline std::array<int, 3> walkedCopyMerges = {};
+    // Of them, the merges into a copy refused, and those done after "Restano le righe di".
+    static inline std::array<int, 2> walkedRowDraws = {};
     // The choice as the window opened, and as the clerk left it.
     rowchoice::Choice opened, shown;
     // Where the clerk pressed "Restano le righe di": the declaration, and the ticks before.
@@ -4502,6 +4509,7 @@ TEST_P(RowWalkSlice, EveryOrderOfTheStepsKeepsEachRowOnceAndInSight)
     int failed = 0;
     walkedSteps = 0;
     walkedCopyMerges = {};
+    walkedRowDraws = {};
     for (unsigned seed = from; seed < to; ++seed) {
         std::mt19937 random(seed);
         const int length = 3 + int(random() % 6);
@@ -4516,8 +4524,9 @@ TEST_P(RowWalkSlice, EveryOrderOfTheStepsKeepsEachRowOnceAndInSight)
     std::cout << "seeds " << from << "-" << (to - 1) << ": " << (to - from) << " sequences, "
               << walkedSteps << " steps (" << walkedCopyMerges[0] << " merges of a copy, "
               << walkedCopyMerges[1] << " with its original, " << walkedCopyMerges[2]
-              << " after its original went into another declaration), " << failed << " failed"
-              << std::endl;
+              << " after its original went into another declaration; " << walkedRowDraws[0]
+              << " merges into a copy refused, " << walkedRowDraws[1]
+              << " done after \"Restano le righe di\"), " << failed << " failed" << std::endl;
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RowWalkSlice, ::testing::Range(0, WALK_SLICES));
