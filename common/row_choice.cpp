@@ -257,8 +257,12 @@ void Choice::keepOriginal()
         const QList<double> &counted =
             original != sx.lines.cend() ? original->amounts : line.originalAmounts;
         bool same = !counted.isEmpty() && line.amounts.size() == counted.size();
+        // The declaration holding the original's rows may have added other sections into the
+        // original's (it absorbed the original): the copy's amounts are counted there where no
+        // box of the copy's exceeds its box, to the euro.
         for (qsizetype i = 0; same && i < line.amounts.size(); ++i)
-            same = sameToTheEuro(line.amounts.at(i), counted.at(i));
+            same = sameToTheEuro(line.amounts.at(i), counted.at(i)) ||
+                   line.amounts.at(i) < counted.at(i);
         line.stays = !same;
     }
 }

@@ -185,9 +185,10 @@ struct Choice
     // holding the original's rows now (Row::copyOf) holds, that is no copy's, with the same
     // amounts to the euro (sameToTheEuro), each original's row standing for one copy's row; a
     // copy's row that differs, or of a key only the copy has, stays ticked. A copy's section SX
-    // opens unticked only where its amounts equal, to the euro, those of the section of the
-    // declaration holding its original's rows, a line of the choice or read outside it
-    // (SxLine::originalAmounts).
+    // opens unticked only where the section of the declaration holding its original's rows (a
+    // line of the choice, or read outside it, SxLine::originalAmounts) counts its amounts: box by
+    // box the same to the euro, or more where that declaration absorbed the original beside
+    // others.
     void keepOriginal();
     // What the buttons "Restano le nuove" (Held) and "Restano le esistenti" (Brought) set: in each
     // group that has rows on the other side, the rows of `side` unticked and the others ticked; a

@@ -4280,19 +4280,21 @@ protected:
                                  .arg(line.declaration, copyWords(line.copy, line.copyOf),
                                       copyWords(original ? line.declaration : QString(),
                                                 original.value_or(QString())));
-                // Counted where its original's amounts are the same to the euro: where they
-                // differ, the copy's file carries what the original's section lacks.
+                // Counted where the original's section counts the copy's amounts: where a box
+                // of the copy's exceeds it, the copy's file carries what the original lacks.
                 const auto sameSx = [&](const QString &copy, const QString &of) {
                     branch::SxTotals held = sxBefore.value(of);
                     if (!sxBefore.contains(of))
                         branch::addBranchSx(DATABASE, held, of, cfdOf(of));
                     const branch::SxTotals copied = sxBefore.value(copy);
+                    // A box of the copy's beyond the original's (to the euro) is the copy's
+                    // alone; the declaration holding the original's rows may have added others.
                     for (size_t i = 0; i < held.row001.size(); ++i)
-                        if (std::abs(held.row001[i] - copied.row001[i]) >= 1.0)
+                        if (copied.row001[i] - held.row001[i] >= 1.0)
                             return false;
                     for (size_t f = 0; f < held.rows.size(); ++f)
                         for (size_t i = 1; i < held.rows[f].size(); ++i)
-                            if (std::abs(held.rows[f][i] - copied.rows[f][i]) >= 1.0)
+                            if (copied.rows[f][i] - held.rows[f][i] >= 1.0)
                                 return false;
                     return true;
                 };
