@@ -429,21 +429,31 @@ void deleteKey(db::Database &database, const Table &table, const QString &codazi
 
 } // namespace
 
+std::optional<double> amountOf(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return std::nullopt;
+    const QString text = value.toString().trimmed();
+    if (text.isEmpty())
+        return std::nullopt;
+    bool number = false;
+    const double amount = text.toDouble(&number);
+    if (number)
+        return amount;
+    try {
+        return vb::CDbl(text);
+    } catch (const std::exception &) {
+    }
+    return std::nullopt;
+}
+
 QString amountText(const QVariant &value)
 {
     if (!value.isValid() || value.isNull())
         return QStringLiteral("-");
-    const QString text = value.toString().trimmed();
-    bool number = false;
-    double amount = text.toDouble(&number);
-    if (!number) {
-        try {
-            amount = vb::CDbl(text);
-            number = true;
-        } catch (const std::exception &) {
-        }
-    }
-    return number ? QString::number(amount, 'f', 2).replace(u'.', u',') : text;
+    const std::optional<double> amount = amountOf(value);
+    return amount ? QString::number(*amount, 'f', 2).replace(u'.', u',')
+                  : value.toString().trimmed();
 }
 
 void deleteBroughtAgain(db::Database &database, const QString &cfd, const QString &cfs,
@@ -503,8 +513,11 @@ QList<RowGroup> rowGroups(db::Database &database, const Table &table, const QStr
         row.cfd = cfd;
         row.cfs = rowCfs;
         row.seq = rows.value(QStringLiteral("SEQ")).toLongLong();
-        for (const Figure &f : shown)
-            row.figures << figureText(f, rows.value(QString::fromLatin1(f.field)));
+        for (const Figure &f : shown) {
+            const QVariant value = rows.value(QString::fromLatin1(f.field));
+            row.figures << figureText(f, value);
+            row.amounts << amountOf(value);
+        }
         groups.last().rows << row;
     }
     rows.close();
@@ -670,18 +683,13 @@ rowchoice::Choice choiceOf(const QList<RowGroup> &held, const QList<RowGroup> &b
                     rows.last().certifying = heldBy(g);
                     rows.last().certifyingAfter = g->carried;
                 }
-        // A brought row meets the others through the code certifying it before the step where
-        // that code joined its key to the group; else through the code it is filed under (a
-        // branch's own rows beside an agent of the absorbing declarant's code).
-        const auto meetingBy = [&](const RowGroup *g) {
-            if (g->certifiedBy.isEmpty() || rootOf(keyOf(*g, g->certifiedBy)) == k)
-                return broughtBy(g);
-            return g->carried;
-        };
+        // A brought row is certified, for the clerk's buttons, by the code certifying it before
+        // the step, whichever code joined it to the group: a branch's own rows met through the
+        // absorbing declarant's code are still its own declarant's.
         for (const RowGroup *g : std::as_const(gathered.brought))
             for (const rowchoice::Row &r : g->rows) {
                 rows << r;
-                rows.last().certifying = meetingBy(g);
+                rows.last().certifying = broughtBy(g);
                 rows.last().certifyingAfter = g->carried;
             }
         QSet<QString> codes;
@@ -706,13 +714,21 @@ rowchoice::Choice choiceOf(const QList<RowGroup> &held, const QList<RowGroup> &b
         // Every code certifying a row of the group now, a declarant's own code ("dich.") or an
         // agent's ("sost.").
         QStringList certifying, kinds;
+        // A code that certifies a declarant's own rows is named as a declarant's, whatever
+        // agent of that code stands beside them.
         const auto certifiedBy = [&](const QString &code, const QString &declarant) {
             const QString c = fiscalCodeKey(code);
-            if (c.isEmpty() || certifying.contains(c))
+            if (c.isEmpty())
                 return;
+            const bool own = c == fiscalCodeKey(declarant);
+            const qsizetype at = certifying.indexOf(c);
+            if (at >= 0) {
+                if (own)
+                    kinds[at] = QStringLiteral("dich. ");
+                return;
+            }
             certifying << c;
-            kinds << (c == fiscalCodeKey(declarant) ? QStringLiteral("dich. ")
-                                                    : QStringLiteral("sost. "));
+            kinds << (own ? QStringLiteral("dich. ") : QStringLiteral("sost. "));
         };
         for (const RowGroup *g : std::as_const(gathered.held))
             certifiedBy(heldBy(g), g->cfd);
@@ -723,9 +739,10 @@ rowchoice::Choice choiceOf(const QList<RowGroup> &held, const QList<RowGroup> &b
         for (qsizetype i = 0; i < certifying.size(); ++i)
             if (certifying.at(i) != fiscalCodeKey(group.agent))
                 group.alsoCertifying << kinds.at(i) + certifying.at(i);
-        // The code the rows certified by before the step, where they are filed under the
-        // declarant's: named by what it is, a declarant's own or an agent's.
-        if (!group.agent.isEmpty() && fiscalCodeKey(group.carried) == fiscalCodeKey(cfd)) {
+        // The code of the heading, named by what it is, a declarant's own or an agent's: the
+        // rows certified by it before the step, where they are filed under the declarant's, or
+        // the code they are filed under, which may be another declarant's own.
+        if (!group.agent.isEmpty()) {
             const qsizetype at = certifying.indexOf(fiscalCodeKey(group.agent));
             group.agentDeclarant = at >= 0 && kinds.at(at) == QStringLiteral("dich. ");
         }

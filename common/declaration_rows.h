@@ -54,6 +54,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 namespace db {
 class Database;
@@ -292,6 +293,9 @@ ChoiceAsk askClerk(const QString &title);
 void deleteGone(db::Database &database, rowchoice::Choice &choice);
 // An amount as the window shows it: two decimals after a comma; "-" for none.
 QString amountText(const QVariant &value);
+// An amount as a number: a number stored, or the typed text with its decimal comma; none for an
+// empty box or text that is no amount.
+std::optional<double> amountOf(const QVariant &value);
 
 // The groups of rows of `table` (one with an identity) of company code codazi under cfd, of the
 // agent fiscal code cfs as ownedBy tells it (any when cfs is null), by CFS and key; of the keys in

@@ -10,6 +10,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cmath>
 
 namespace rowchoice {
 
@@ -170,28 +171,100 @@ void Choice::keepAll()
         line.stays = true;
 }
 
+bool sameToTheEuro(const std::optional<double> &copy, const std::optional<double> &original)
+{
+    if (!copy)
+        return true;
+    // Cut or rounded to whole euros, the copy's amount is within one euro of the original's.
+    return std::abs(*copy - original.value_or(0.0)) < 1.0;
+}
+
+namespace {
+
+// Whether the copy's row `copy` carries what the row `original` holds, amount by amount to the
+// euro. `later`: the copy's row is a later certification of its payee in one module, which the
+// file carries back with its amounts at 0.
+bool copies(const Row &copy, const Row &original, bool later)
+{
+    if (copy.amounts.size() != original.amounts.size())
+        return false;
+    for (qsizetype i = 0; i < copy.amounts.size(); ++i) {
+        std::optional<double> carried = copy.amounts.at(i);
+        if (later && carried && *carried == 0.0)
+            carried.reset();
+        if (!sameToTheEuro(carried, original.amounts.at(i)))
+            return false;
+    }
+    return true;
+}
+
+// A row of the declaration holding a copy's original's rows now: no copy's row, or a copy's that
+// stands for an original that went.
+bool originalsRow(const Row &r, const QString &original)
+{
+    return (r.copy.isEmpty() || r.copyOf.isEmpty()) && sameCode(r.declaration, original);
+}
+
+} // namespace
+
 void Choice::keepOriginal()
 {
     for (Group &g : groups) {
-        for (Row &copy : g.rows) {
-            if (copy.copy.isEmpty())
-                continue;
-            // The declaration holding the original's rows names them: a row of another
-            // declaration of the copy's fiscal code (a branch of a merger year) is no twin of the
-            // copy's, and the original's rows are its still after a merge or a change of code. A
-            // copy standing for an original deleted holds them as the original did.
-            copy.stays = copy.copyOf.isEmpty() ||
-                         std::none_of(g.rows.cbegin(), g.rows.cend(), [&copy](const Row &r) {
-                             return (r.copy.isEmpty() || r.copyOf.isEmpty()) &&
-                                    sameCode(r.declaration, copy.copyOf);
-                         });
-        }
+        // Each original's row stands beside one copy's row: the rows that read alike first, then
+        // those whose amounts the file could not carry back.
+        QList<bool> taken(g.rows.size(), false);
+        QList<bool> later(g.rows.size(), false);
+        if (g.table == QLatin1String("QUADROLDIP1"))
+            for (qsizetype i = 0; i < g.rows.size(); ++i)
+                for (qsizetype j = 0; j < i && !later[i]; ++j)
+                    later[i] = !g.rows.at(i).copy.isEmpty() &&
+                               sameCode(g.rows.at(j).copy, g.rows.at(i).copy) &&
+                               sameCode(g.rows.at(j).codazi, g.rows.at(i).codazi) &&
+                               worklistsql::codeKey(g.rows.at(j).cfs) ==
+                                   worklistsql::codeKey(g.rows.at(i).cfs);
+        for (Row &r : g.rows)
+            if (!r.copy.isEmpty())
+                r.stays = true;
+        for (const bool loose : {false, true})
+            for (qsizetype i = 0; i < g.rows.size(); ++i) {
+                Row &copy = g.rows[i];
+                // A copy standing for an original that went holds its rows as the original did.
+                if (copy.copy.isEmpty() || copy.copyOf.isEmpty() || !copy.stays ||
+                    later.at(i) != loose)
+                    continue;
+                for (qsizetype j = 0; j < g.rows.size(); ++j) {
+                    const Row &original = g.rows.at(j);
+                    if (taken.at(j) || !originalsRow(original, copy.copyOf) ||
+                        !copies(copy, original, later.at(i)))
+                        continue;
+                    taken[j] = true;
+                    copy.stays = false;
+                    break;
+                }
+            }
     }
     // The original's amounts are counted where it stands, whether or not the merge reaches it:
-    // the copy's, added, would count them twice.
-    for (SxLine &line : sx.lines)
-        if (!line.copy.isEmpty() && !line.copyOf.isEmpty())
-            line.stays = false;
+    // the copy's, added, would count them twice where they are the same; where they differ, the
+    // copy's file carries what the original lacks, and the clerk says which counts.
+    for (SxLine &line : sx.lines) {
+        if (line.copy.isEmpty() || line.copyOf.isEmpty())
+            continue;
+        const auto original =
+            std::find_if(sx.lines.cbegin(), sx.lines.cend(), [&line](const SxLine &other) {
+                return (other.copy.isEmpty() || other.copyOf.isEmpty()) &&
+                       sameCode(other.declaration, line.copyOf);
+            });
+        const QList<double> &counted =
+            original != sx.lines.cend() ? original->amounts : line.originalAmounts;
+        bool same = !counted.isEmpty() && line.amounts.size() == counted.size();
+        // The declaration holding the original's rows may have added other sections into the
+        // original's (it absorbed the original): the copy's amounts are counted there where no
+        // box of the copy's exceeds its box, to the euro.
+        for (qsizetype i = 0; same && i < line.amounts.size(); ++i)
+            same = sameToTheEuro(line.amounts.at(i), counted.at(i)) ||
+                   line.amounts.at(i) < counted.at(i);
+        line.stays = !same;
+    }
 }
 
 void Choice::untick(Row::Side side)
@@ -218,6 +291,32 @@ void Choice::untick(Row::Side side)
 
 void Choice::keepDeclaration(const QString &declaration)
 {
+    // The declarant's fiscal code of each declaration that is no copy (or a copy standing for an
+    // original that went), as its rows and section carry it: a copy's own rows are its original's,
+    // certified by the code the original's carry now, whatever change of code came between.
+    QHash<QString, QString> declarant;
+    for (const Group &g : std::as_const(groups))
+        for (const Row &r : g.rows)
+            if ((r.copy.isEmpty() || r.copyOf.isEmpty()) && !r.declaration.isEmpty() &&
+                !r.cfd.trimmed().isEmpty())
+                declarant.insert(declarationKey(r.declaration), fiscalCodeKey(r.cfd));
+    for (const SxLine &line : std::as_const(sx.lines))
+        if (line.copy.isEmpty() || line.copyOf.isEmpty())
+            declarant.insert(declarationKey(line.declaration), fiscalCodeKey(line.cfd));
+    const auto asOriginal = [&declarant](const QString &code, const QString &cfd,
+                                         const QString &copy, const QString &copyOf) {
+        const QString key = fiscalCodeKey(code);
+        if (copy.isEmpty() || copyOf.isEmpty() || key != fiscalCodeKey(cfd))
+            return key;
+        const QString original = declarant.value(declarationKey(copyOf));
+        return original.isEmpty() ? key : original;
+    };
+    // The code that certified a row before the step, never the one the step gives it: a branch's
+    // own rows filed under the absorbing declarant's code are still its own declarant's.
+    const auto certifier = [&asOriginal](const Row &r) {
+        return r.certifying.isEmpty() ? QString()
+                                      : asOriginal(r.certifying, r.cfd, r.copy, r.copyOf);
+    };
     QList<std::pair<qsizetype, qsizetype>> kept, dropped;
     for (qsizetype gi = 0; gi < groups.size(); ++gi) {
         const Group &g = groups.at(gi);
@@ -226,7 +325,7 @@ void Choice::keepDeclaration(const QString &declaration)
         for (const Row &r : g.rows)
             if (sameCode(r.declaration, declaration)) {
                 holds = true;
-                codes.insert(fiscalCodeKey(r.certifying));
+                codes.insert(certifier(r));
             }
         if (!holds)
             continue;
@@ -235,7 +334,7 @@ void Choice::keepDeclaration(const QString &declaration)
             if (sameCode(r.declaration, declaration))
                 kept.append({gi, ri});
             else if (codes.contains(QString()) || r.certifying.isEmpty() ||
-                     codes.contains(fiscalCodeKey(r.certifying)))
+                     codes.contains(certifier(r)))
                 dropped.append({gi, ri});
         }
     }
@@ -247,14 +346,21 @@ void Choice::keepDeclaration(const QString &declaration)
         setStays(g, r, true);
     // One declarant's code certifies its declarations' sections: the one pressed stays, the
     // others of that code (a copy and its original, a head office and its branch) go.
+    const auto sxCode = [&asOriginal](const SxLine &line) {
+        return asOriginal(line.cfd, line.cfd, line.copy, line.copyOf);
+    };
     QSet<QString> codes;
     for (const SxLine &line : std::as_const(sx.lines))
         if (sameCode(line.declaration, declaration))
-            codes.insert(fiscalCodeKey(line.cfd));
+            codes.insert(sxCode(line));
+    // A declaration the merge leaves standing counts its own section where it stands: a copy's of
+    // it, added here, would count it twice.
+    if (codes.isEmpty() && declarant.contains(declarationKey(declaration)))
+        codes.insert(declarant.value(declarationKey(declaration)));
     for (SxLine &line : sx.lines) {
         if (sameCode(line.declaration, declaration))
             line.stays = true;
-        else if (codes.contains(fiscalCodeKey(line.cfd)))
+        else if (codes.contains(sxCode(line)))
             line.stays = false;
     }
 }
@@ -713,6 +819,22 @@ QStringList windowWords(const Choice &choice)
                                     "fiscale certificante: se non spuntata ") +
                      lost + u'.' + (otherPeriod ? u' ' + paymentsWords : QString());
     }
+    // What the copy's file carried: whole euros only where every amount of its rows is one.
+    // A copy's row ticked beside a row of its original: their amounts differ.
+    bool wholeEuros = true, differsBeside = false;
+    for (const Group &g : choice.groups)
+        for (const Row &r : g.rows)
+            if (!r.copy.isEmpty()) {
+                differsBeside =
+                    differsBeside ||
+                    (r.stays && !r.copyOf.isEmpty() &&
+                     std::any_of(g.rows.cbegin(), g.rows.cend(),
+                                 [&r](const Row &o) { return originalsRow(o, r.copyOf); }));
+                for (const std::optional<double> &amount : r.amounts)
+                    wholeEuros = wholeEuros && (!amount || *amount == std::trunc(*amount));
+            }
+    const QString carried =
+        wholeEuros ? QStringLiteral(" (euro interi, meno campi)") : QStringLiteral(" (meno campi)");
     if (copy && (copyUnticked || sxOriginalKept)) {
         const QString sxKept = QStringLiteral("il quadro SX della copia non e' sommato");
         const QString kept = !copyUnticked ? sxKept + QStringLiteral(", per non contarlo due volte")
@@ -722,23 +844,31 @@ QStringList windowWords(const Choice &choice)
                                  : QStringLiteral("senza spunta accanto all'originale, per non "
                                                   "contarle due volte");
         words << QStringLiteral("Le righe ") + quote + tailOf(LOADED_WHO) + quote +
-                     QStringLiteral(" sono di una copia ricaricata da un file telematico (euro "
-                                    "interi, meno campi): all'apertura ") +
-                     kept +
+                     QStringLiteral(" sono di una copia ricaricata da un file telematico") +
+                     carried + QStringLiteral(": all'apertura ") + kept +
+                     (differsBeside
+                          ? QStringLiteral("; restano spuntate quelle con importi diversi da "
+                                           "quelli dell'originale, che la copia sola porta")
+                          : QString()) +
                      QStringLiteral("; o si cancella la copia con Gestione Dichiarazioni, "
                                     "Frontespizio.");
     } else if (copy) {
         const QString button = buttonKeepingOriginal(choice);
         words << QStringLiteral("Le righe ") + quote + tailOf(LOADED_WHO) + quote +
-                     QStringLiteral(" sono di una copia ricaricata da un file telematico (euro "
-                                    "interi, meno campi): restino quelle dell'originale, senza ") +
-                     quote + tailOf(LOADED_WHO) + quote +
+                     QStringLiteral(" sono di una copia ricaricata da un file telematico") +
+                     carried + QStringLiteral(": restino quelle dell'originale, senza ") + quote +
+                     tailOf(LOADED_WHO) + quote +
                      (button.isEmpty()
                           ? QStringLiteral(", togliendo la spunta a quelle della copia")
                           : QStringLiteral(" (") + button + u')') +
                      // The main menu's words (menu, then item), where the clerk looks for it.
                      QStringLiteral(", o si cancella la copia con Gestione Dichiarazioni, "
-                                    "Frontespizio.");
+                                    "Frontespizio.") +
+                     (differsBeside
+                          ? QStringLiteral(" All'apertura restano spuntate, perche' i loro importi "
+                                           "sono diversi da quelli dell'originale: confrontarli "
+                                           "prima di togliere la spunta.")
+                          : QString());
     }
     return words;
 }

@@ -31,6 +31,9 @@ struct Row
     Side side = Side::Held;
     QString who;
     QStringList figures;
+    // The same figures as numbers, in their order, where the row is read from the database: none
+    // for an empty box. A copy's row is told from its original's by these, never by its words.
+    QList<std::optional<double>> amounts = {};
     bool stays = true;
 
     QString table; // QUADROLDIP1 (a certification with its three other parts), QUADROLAUT, QUADROST
@@ -50,12 +53,11 @@ struct Row
     // The company code of the declaration the row is filed in once the step is done (a branch's
     // rows: the absorbing declaration's); empty where it stays where it stands.
     QString filedIn = {};
-    // The fiscal code through which the row meets the others of its group (a held row's the code
-    // it carries; a brought row's the code certifying it before the step files it under another,
-    // as a branch's own rows beside an agent of the branch's code, or else the code it is filed
-    // under, as a branch's own rows beside an agent of the absorbing declarant's code, or the code
-    // a change of code gives it), and the one that certifies it once the step is done; empty where
-    // the step does not tell (then every row of its group counts as certified alike).
+    // The fiscal code that certifies the row before the step (a held row's the code it carries; a
+    // brought row's the code certifying it before the step files it, under another code or the
+    // same, as a branch's own rows are its declarant's, or the code a change of code gives it),
+    // and the one that certifies it once the step is done; empty where the step does not tell
+    // (then every row of its group counts as certified alike).
     QString certifying = {};
     QString certifyingAfter = {};
     // The company code of the recorded copy (a cover page the reload loaded beside another of its
@@ -108,6 +110,12 @@ struct SxLine
     // declaration that holds the copy's original's amounts now (none where the original went).
     QString copy = {}, copyOf = {};
     bool stays = true;
+    // Every amount of the section, box by box in one order for every line (0 for an empty box):
+    // a copy's section is told from its original's by these.
+    QList<double> amounts = {};
+    // For a copy's line, the amounts of the section of the declaration holding its original's
+    // rows, read where that declaration is no line of the choice (it stands outside the merge).
+    QList<double> originalAmounts = {};
 };
 struct Sx
 {
@@ -124,6 +132,10 @@ struct Sx
 // A group's code in its heading: "sost. " and an agent's code, "dich. " and a declarant's own
 // (Group::agentDeclarant).
 QString agentWords(const Group &g);
+
+// Whether a copy's amount is its original's to the euro: a copy's file may carry whole euros
+// alone. An amount the file could not carry back (the box the reload leaves empty) tells nothing.
+bool sameToTheEuro(const std::optional<double> &copy, const std::optional<double> &original);
 
 // What becomes of one declaration's section SX, in the clerk's words: "sommato", "resta", ...
 QString sxWords(const SxLine &line);
@@ -168,11 +180,15 @@ struct Choice
     // Every row and every section SX ticked: the outcome of two companies.
     void keepAll();
     // The ticks a window opens with where a reloaded copy meets its original, so that Conferma as
-    // it opens counts nothing twice: in each group where a row of the declaration holding the
-    // original's rows now stands (Row::copyOf) that is no copy's, the copy's rows unticked,
-    // wherever the copy is merged; a key only the copy has stays ticked. A copy's section SX
-    // opens unticked wherever its original's amounts are counted (SxLine::copyOf): in the
-    // absorbing declaration, a branch of the run, or the declaration it stands in.
+    // it opens counts nothing twice and drops nothing the copy alone carries: a copy's row opens
+    // unticked only beside the row it copies, a row of the same group that the declaration
+    // holding the original's rows now (Row::copyOf) holds, that is no copy's, with the same
+    // amounts to the euro (sameToTheEuro), each original's row standing for one copy's row; a
+    // copy's row that differs, or of a key only the copy has, stays ticked. A copy's section SX
+    // opens unticked only where the section of the declaration holding its original's rows (a
+    // line of the choice, or read outside it, SxLine::originalAmounts) counts its amounts: box by
+    // box the same to the euro, or more where that declaration absorbed the original beside
+    // others.
     void keepOriginal();
     // What the buttons "Restano le nuove" (Held) and "Restano le esistenti" (Brought) set: in each
     // group that has rows on the other side, the rows of `side` unticked and the others ticked; a
@@ -181,11 +197,14 @@ struct Choice
     // brought one, where the side kept shows amounts.
     void untick(Row::Side side);
     // What "Restano le righe di" sets for one declaration (its company code, Row::declaration): in
-    // each group holding a row of it, its rows ticked and the rows of other declarations certified
-    // by the same fiscal code unticked; a row certified by another code (the absorbing declarant's
-    // own beside a branch's and an agent's) and a group without a row of that declaration are left
-    // as they are. Section SX likewise: its line ticked, those of other declarations of its
-    // declarant's fiscal code unticked.
+    // each group holding a row of it, its rows ticked and the rows of other declarations that
+    // the same fiscal code certified before the step (Row::certifying) unticked; a row another
+    // code certified (the absorbing declarant's own beside a branch's of another code) and a
+    // group without a row of that declaration are left as they are. A copy's rows count as its
+    // original's (Row::copyOf): its own rows as certified by the code the original's own rows
+    // carry, whatever change of code came between, and a press for either keeps its own rows and
+    // unticks the other's. Section SX likewise: its line ticked, those of other declarations of
+    // its declarant's fiscal code (a copy's, of its original's) unticked.
     void keepDeclaration(const QString &declaration);
     // Whether the row `row` of group `group` stays, and with it every other listing of the same
     // row (by its table and SEQ, an export's by its table and record): a row met through two

@@ -105,6 +105,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -828,6 +829,33 @@ protected:
                 }
                 Step merge{kind, into, branch};
                 answer(merge);
+                // Now and then a real branch merged into a copy whose original stands (refused),
+                // or "Restano le righe di" pressed for a declaration of a merge of several: drawn
+                // from a stream of their own, so that every seed walks the steps it walked before.
+                const unsigned drawnAgain = pressRandom() % 6;
+                if (drawnAgain == 0) {
+                    QStringList copies;
+                    for (const QString &d : held)
+                        if (!loadedcopy::standingOriginal(DATABASE, d, cfdOf(d)).isEmpty())
+                            copies << d;
+                    if (!copies.isEmpty()) {
+                        merge.a = copies.at(qsizetype(pressRandom() % copies.size()));
+                        const QString original =
+                            loadedcopy::standingOriginal(DATABASE, merge.a, cfdOf(merge.a));
+                        QStringList others;
+                        for (const QString &d : held)
+                            if (d != merge.a && d != original)
+                                others << d;
+                        if (!others.isEmpty())
+                            merge.b = others.at(qsizetype(pressRandom() % others.size()));
+                        else
+                            merge.a = into;
+                    }
+                } else if (drawnAgain < 3 && merge.b.contains(u',')) {
+                    merge.pick = Pick::All;
+                    merge.ticks.reset();
+                    merge.declaration = unsigned(pressRandom() % 4);
+                }
                 return merge;
             }
             case Kind::PayeeDelete: {
@@ -3787,6 +3815,7 @@ protected:
         exportRandom.seed(unsigned(qHash(title)) + 3);
         copyRandom.seed(unsigned(qHash(title)) + 4);
         changeRandom.seed(unsigned(qHash(title)) + 5);
+        pressRandom.seed(unsigned(qHash(title)) + 17);
         QList<Step> done;
         QStringList notes;
         QStringList found = faults(heldByDeclaration(), {});
@@ -3817,6 +3846,8 @@ protected:
             askings = 0;
             shown = {};
             opened = {};
+            pressed.clear();
+            beforePress = {};
             mergeDone = false;
             const QList<Declaration> coversBefore = declarations();
             QHash<QString, QString> copyCfds;
@@ -3853,6 +3884,13 @@ protected:
                 found << askedRightly();
             if (checking('h') && s.kind == Kind::Merge)
                 found << sxCounted(s, sxBefore, copyCfds, originalsBefore);
+            if (checking('h') && s.kind == Kind::Merge)
+                found << openedAndPressedKeep(s);
+            if (s.kind == Kind::Merge && note.contains(QLatin1String("e' una copia della "
+                                                                     "dichiarazione")))
+                ++walkedRowDraws[0];
+            if (s.kind == Kind::Merge && mergeDone && !pressed.isEmpty())
+                ++walkedRowDraws[1];
             if (s.kind == Kind::Merge && mergeDone)
                 for (const QString &code : s.b.split(u','))
                     if (copyCfds.contains(code)) {
@@ -3902,11 +3940,16 @@ protected:
                     for (rowchoice::Row &r : g.rows)
                         r.stays = random() % 2 == 0;
             } else if (!s.keeping.isEmpty()) {
+                beforePress = choice;
+                pressed = s.keeping;
                 choice.keepDeclaration(s.keeping);
             } else if (s.declaration) {
                 const QStringList offered = rowchoice::declarations(choice);
-                if (!offered.isEmpty())
-                    choice.keepDeclaration(offered.at(qsizetype(*s.declaration) % offered.size()));
+                if (!offered.isEmpty()) {
+                    beforePress = choice;
+                    pressed = offered.at(qsizetype(*s.declaration) % offered.size());
+                    choice.keepDeclaration(pressed);
+                }
             } else
                 picking(s.pick)(choice);
             if (s.sx)
@@ -3929,8 +3972,13 @@ protected:
     // Of them, the merges of a copy done: all of them, with its original in the run (absorbing or
     // merged), after its original was merged into another declaration.
     static inline std::array<int, 3> walkedCopyMerges = {};
+    // Of them, the merges into a copy refused, and those done after "Restano le righe di".
+    static inline std::array<int, 2> walkedRowDraws = {};
     // The choice as the window opened, and as the clerk left it.
     rowchoice::Choice opened, shown;
+    // Where the clerk pressed "Restano le righe di": the declaration, and the ticks before.
+    QString pressed;
+    rowchoice::Choice beforePress;
     // Whether the merge of the step was done.
     bool mergeDone = false;
     std::function<void()> whileAsked;
@@ -4297,6 +4345,57 @@ protected:
     // declaration), its rows where the group holds a row of that original. Once done: the
     // absorbing declaration's section SX holds, box by box, the sections the clerk left ticked,
     // each added once (all of them where nothing was asked).
+    // Check (h) of a merge: the window opens dropping no row and no section SX of a declaration
+    // that is no copy (Conferma as it opens deletes nothing real), and "Restano le righe di" for a
+    // declaration none of whose rows the absorbing declarant's code certified before the merge
+    // leaves every row of the absorbing declarant's own as it was.
+    QStringList openedAndPressedKeep(const Step &s) const
+    {
+        QStringList found;
+        if (!askings)
+            return found;
+        for (const rowchoice::Group &g : std::as_const(opened.groups))
+            for (const rowchoice::Row &r : g.rows)
+                if (!r.stays && r.copy.isEmpty())
+                    found << QStringLiteral("(h) %1 %2 of %3 (%4), no copy's, opened unticked")
+                                 .arg(g.part, g.key.trimmed(), r.who, r.declaration);
+        if (opened.sx.shown)
+            for (const rowchoice::SxLine &line : std::as_const(opened.sx.lines))
+                if (!line.stays && line.copy.isEmpty())
+                    found << QStringLiteral("(h) section SX of %1, no copy's, opened unticked")
+                                 .arg(line.declaration);
+        if (pressed.isEmpty())
+            return found;
+        const QString absorbing = fiscalCodeKey(cfdOf(s.a));
+        bool sameCode = false;
+        for (const rowchoice::Group &g : std::as_const(beforePress.groups))
+            for (const rowchoice::Row &r : g.rows)
+                if (r.declaration == pressed && fiscalCodeKey(r.certifying) == absorbing)
+                    sameCode = true;
+        // A copy's rows are its original's, whatever code certified them: a press for a copy of
+        // the absorbing declaration is one for the absorbing declaration.
+        for (const rowchoice::Group &g : std::as_const(beforePress.groups))
+            for (const rowchoice::Row &r : g.rows)
+                if (r.declaration == pressed && !r.copy.isEmpty())
+                    sameCode = true;
+        if (sameCode)
+            return found;
+        for (qsizetype gi = 0; gi < beforePress.groups.size(); ++gi) {
+            const rowchoice::Group &g = beforePress.groups.at(gi);
+            for (qsizetype ri = 0; ri < g.rows.size(); ++ri) {
+                const rowchoice::Row &r = g.rows.at(ri);
+                if (r.declaration != s.a || r.side != rowchoice::Row::Side::Held || !r.stays ||
+                    fiscalCodeKey(r.certifying) != absorbing || !r.copy.isEmpty())
+                    continue;
+                if (!shown.groups.value(gi).rows.value(ri).stays)
+                    found << QStringLiteral("(h) %1 %2 of %3, the absorbing declarant's own, "
+                                            "unticked by \"Restano le righe di\" %4")
+                                 .arg(g.part, g.key.trimmed(), r.who, pressed);
+            }
+        }
+        return found;
+    }
+
     QStringList sxCounted(const Step &s, const QHash<QString, branch::SxTotals> &sxBefore,
                           const QHash<QString, QString> &copyCfds,
                           const QHash<QString, QString> &originalsBefore) const
@@ -4320,7 +4419,26 @@ protected:
                                  .arg(line.declaration, copyWords(line.copy, line.copyOf),
                                       copyWords(original ? line.declaration : QString(),
                                                 original.value_or(QString())));
-                const bool counted = original && !original->isEmpty();
+                // Counted where the original's section counts the copy's amounts: where a box
+                // of the copy's exceeds it, the copy's file carries what the original lacks.
+                const auto sameSx = [&](const QString &copy, const QString &of) {
+                    branch::SxTotals held = sxBefore.value(of);
+                    if (!sxBefore.contains(of))
+                        branch::addBranchSx(DATABASE, held, of, cfdOf(of));
+                    const branch::SxTotals copied = sxBefore.value(copy);
+                    // A box of the copy's beyond the original's (to the euro) is the copy's
+                    // alone; the declaration holding the original's rows may have added others.
+                    for (size_t i = 0; i < held.row001.size(); ++i)
+                        if (copied.row001[i] - held.row001[i] >= 1.0)
+                            return false;
+                    for (size_t f = 0; f < held.rows.size(); ++f)
+                        for (size_t i = 1; i < held.rows[f].size(); ++i)
+                            if (copied.rows[f][i] - held.rows[f][i] >= 1.0)
+                                return false;
+                    return true;
+                };
+                const bool counted =
+                    original && !original->isEmpty() && sameSx(line.declaration, *original);
                 if (line.stays == counted)
                     found << QStringLiteral("(h) section SX of %1 opened %2")
                                  .arg(line.declaration,
@@ -4348,16 +4466,43 @@ protected:
                                      .arg(row, copyWords(r.copy, r.copyOf),
                                           copyWords(original ? r.declaration : QString(),
                                                     original.value_or(QString())));
-                    const bool beside =
-                        original && !original->isEmpty() &&
-                        std::any_of(g.rows.cbegin(), g.rows.cend(), [&](const rowchoice::Row &o) {
-                            return o.declaration == *original;
+                    // Beside the row it copies: an original's row of the same amounts to the
+                    // euro, where the copy's file carried them (an empty box, or a later
+                    // certification's 0,00, tells nothing); each original's row beside one copy's.
+                    const auto copies = [&r](const rowchoice::Row &o, bool loose) {
+                        if (o.amounts.size() != r.amounts.size())
+                            return false;
+                        for (qsizetype i = 0; i < r.amounts.size(); ++i) {
+                            const std::optional<double> c = r.amounts.at(i);
+                            if (loose && (!c || *c == 0.0))
+                                continue;
+                            if (!c || std::abs(*c - o.amounts.at(i).value_or(0.0)) >= 1.0)
+                                return false;
+                        }
+                        return true;
+                    };
+                    const auto originals = [&](bool loose) {
+                        return original && !original->isEmpty()
+                                   ? std::count_if(g.rows.cbegin(), g.rows.cend(),
+                                                   [&](const rowchoice::Row &o) {
+                                                       return o.declaration == *original &&
+                                                              (o.copy.isEmpty() ||
+                                                               o.copyOf.isEmpty()) &&
+                                                              copies(o, loose);
+                                                   })
+                                   : 0;
+                    };
+                    const auto untickedCopies =
+                        std::count_if(g.rows.cbegin(), g.rows.cend(), [](const rowchoice::Row &c) {
+                            return !c.copy.isEmpty() && !c.stays;
                         });
-                    if (r.stays == beside)
-                        found << QStringLiteral("(h) %1 opened %2")
-                                     .arg(row, beside ? QStringLiteral("ticked beside its "
-                                                                       "original's row")
-                                                      : QStringLiteral("unticked"));
+                    if (!r.stays && originals(true) == 0)
+                        found << QStringLiteral("(h) %1 opened unticked beside no row it copies")
+                                     .arg(row);
+                    if (r.stays && originals(false) > untickedCopies)
+                        found << QStringLiteral("(h) %1 opened ticked beside its original's row "
+                                                "of the same amounts")
+                                     .arg(row);
                 }
         if (!mergeDone)
             return found;
@@ -4470,6 +4615,9 @@ protected:
     // into a declaration whose code another declaration's agent bears and of a change of a
     // declarant's code to such an agent's.
     std::mt19937 changeRandom;
+    // The stream of a merge's redraws: a real branch into a copy, a press of "Restano le righe di"
+    // in a merge of several declarations.
+    std::mt19937 pressRandom;
     QString skipped;
     Clerk clerk;
 };
@@ -4504,6 +4652,7 @@ TEST_P(RowWalkSlice, EveryOrderOfTheStepsKeepsEachRowOnceAndInSight)
     int failed = 0;
     walkedSteps = 0;
     walkedCopyMerges = {};
+    walkedRowDraws = {};
     for (unsigned seed = from; seed < to; ++seed) {
         std::mt19937 random(seed);
         const int length = 3 + int(random() % 6);
@@ -4518,8 +4667,9 @@ TEST_P(RowWalkSlice, EveryOrderOfTheStepsKeepsEachRowOnceAndInSight)
     std::cout << "seeds " << from << "-" << (to - 1) << ": " << (to - from) << " sequences, "
               << walkedSteps << " steps (" << walkedCopyMerges[0] << " merges of a copy, "
               << walkedCopyMerges[1] << " with its original, " << walkedCopyMerges[2]
-              << " after its original went into another declaration), " << failed << " failed"
-              << std::endl;
+              << " after its original went into another declaration; " << walkedRowDraws[0]
+              << " merges into a copy refused, " << walkedRowDraws[1]
+              << " done after \"Restano le righe di\"), " << failed << " failed" << std::endl;
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RowWalkSlice, ::testing::Range(0, WALK_SLICES));

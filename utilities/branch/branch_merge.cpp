@@ -338,6 +338,34 @@ QString copyAbsorbingWarning(db::Database &database, const CompanyKey &absorbing
            QStringLiteral(" ?");
 }
 
+QString copyTakesOnlyItsOriginal(db::Database &database, const CompanyKey &absorbing,
+                                 const QList<CompanyKey> &branches)
+{
+    const QString original =
+        loadedcopy::standingOriginal(database, absorbing.codazi, absorbing.cfd);
+    if (original.isEmpty())
+        return {};
+    QStringList others;
+    for (const CompanyKey &branch : branches)
+        if (branch.codazi.compare(original, Qt::CaseInsensitive) != 0 &&
+            !others.contains(branch.codazi, Qt::CaseInsensitive))
+            others << branch.codazi;
+    if (others.isEmpty())
+        return {};
+    using platform::CR;
+    const QString copy = vb::Trim(absorbing.codazi), named = others.join(QStringLiteral(", "));
+    return QStringLiteral("La dichiarazione ") + copy +
+           QStringLiteral(" e' una copia della dichiarazione ") + original +
+           QStringLiteral(": accorpare nella ") + original + u'.' + CR + CR +
+           QStringLiteral("Una copia caricata dal file accoglie solo la sua dichiarazione "
+                          "originale: ") +
+           (others.size() == 1 ? QStringLiteral("la dichiarazione ") + named +
+                                     QStringLiteral(" va accorpata nella ")
+                               : QStringLiteral("le dichiarazioni ") + named +
+                                     QStringLiteral(" vanno accorpate nella ")) +
+           original + QStringLiteral(", non nella copia ") + copy + u'.';
+}
+
 namespace {
 
 // One declaration's section SX as the window shows it: each row holding an amount other than
@@ -365,6 +393,15 @@ QStringList sxFigures(const SxTotals &sx)
                        shown.join(QStringLiteral(" / "));
     }
     return figures;
+}
+
+// The amounts of one declaration's section SX, box by box in one order for every declaration.
+QList<double> sxAmounts(const SxTotals &sx)
+{
+    QList<double> amounts(sx.row001.cbegin(), sx.row001.cend());
+    for (const auto &field : sx.rows)
+        amounts.append(QList<double>(field.cbegin() + 1, field.cend()));
+    return amounts;
 }
 
 } // namespace
@@ -479,6 +516,7 @@ rowchoice::Choice mergeChoice(db::Database &database, const CompanyKey &absorbin
         SxTotals totals;
         addBranchSx(database, totals, company.codazi, company.cfd);
         rowchoice::SxLine line{company.codazi, company.cfd, who, sxFigures(totals), isHeld};
+        line.amounts = sxAmounts(totals);
         if (original) {
             line.copy = company.codazi;
             line.copyOf = *original;
@@ -532,6 +570,23 @@ rowchoice::Choice mergeChoice(db::Database &database, const CompanyKey &absorbin
                         r.who = branchWho;
         brought << groups;
         sxLines << sxLine(branch, branchWho, false, original);
+    }
+    // A copy's section beside its original's standing outside the merge: the original's amounts,
+    // read where they are counted, tell whether the copy's carry anything else.
+    for (rowchoice::SxLine &line : sxLines) {
+        if (line.copy.isEmpty() || line.copyOf.isEmpty() ||
+            std::any_of(sxLines.cbegin(), sxLines.cend(), [&line](const rowchoice::SxLine &l) {
+                return l.declaration.compare(line.copyOf, Qt::CaseInsensitive) == 0;
+            }))
+            continue;
+        const QList<QPair<QString, QString>> pages =
+            originalsOf(database, line.copyOf, absorbing.codazi);
+        if (pages.isEmpty())
+            continue;
+        SxTotals counted;
+        for (const auto &[codazi, cfd] : pages)
+            addBranchSx(database, counted, codazi, cfd);
+        line.originalAmounts = sxAmounts(counted);
     }
     // A copy absorbing its original (or the declaration that absorbed it) keeps its rows where
     // they are: the original's, and its agents', meet them by the fact, whatever code certifies
@@ -622,6 +677,9 @@ MergeOutcome mergeBranches(db::Database &database, const CompanyKey &absorbing,
     for (const CompanyKey &company : QList<CompanyKey>{absorbing} + branches)
         if (loadedcopy::originalOpen(database, company.codazi, company.cfd))
             throw MergeRefused(loadedcopy::openCopyRefused(company.codazi));
+    const QString copyOnly = copyTakesOnlyItsOriginal(database, absorbing, branches);
+    if (!copyOnly.isEmpty())
+        throw MergeRefused(copyOnly);
     outcome.choice = mergeChoice(database, absorbing, branches);
     // Nobody to ask keeps every row and adds section SX, as the merge always did unasked.
     if (!ask)
@@ -643,6 +701,11 @@ MergeOutcome mergeBranches(db::Database &database, const CompanyKey &absorbing,
         outcome.changed = gone();
     if (!outcome.changed.isEmpty())
         return outcome;
+    // Another program may have made the absorbing declaration a copy of a declaration standing,
+    // or restored its original, while the clerk chose: the fact is read again under the lock.
+    const QString copyOnlyNow = copyTakesOnlyItsOriginal(database, absorbing, branches);
+    if (!copyOnlyNow.isEmpty())
+        throw MergeRefused(copyOnlyNow);
     totals.clear();
     // A copy holds the file's rows alone only while it absorbs nothing but copies of a standing
     // declaration: a branch that is none (a copy standing for an original that went is a

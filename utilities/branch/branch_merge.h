@@ -85,6 +85,13 @@ QString companyCodeClash(db::Database &database, const CompanyKey &absorbing,
 QString copyAbsorbingWarning(db::Database &database, const CompanyKey &absorbing,
                              const QList<CompanyKey> &branches);
 
+// A recorded copy whose original stands (loaded_copies.h) takes in no declaration but its
+// original, so that copied rows never become a declaration's of its own: the message refusing a
+// merge of any other declaration into it, naming the declaration to merge into; empty where the
+// absorbing declaration may take in every branch. Reads only.
+QString copyTakesOnlyItsOriginal(db::Database &database, const CompanyKey &absorbing,
+                                 const QList<CompanyKey> &branches);
+
 // The rows of each key that the branches bring and that the absorbing declaration holds (or
 // another branch brings) under another company code, every row with its tick, and section SX
 // where a branch brings amounts to it (or a reloaded copy, branch or absorbing, meets one). The

@@ -338,6 +338,14 @@ void FILIALI::mergeRun()
             clickCmdselprec();
             return;
         }
+    // A copy takes in no declaration but its original: said before anything is asked.
+    const QString copyOnly =
+        branch::copyTakesOnlyItsOriginal(DATABASE, branch::keyFromLine(absorbingLine), branches);
+    if (!copyOnly.isEmpty()) {
+        MsgBox(copyOnly, vbExclamation + vbOKOnly, windowTitle());
+        clickCmdselprec();
+        return;
+    }
     // A copy the reload made chosen to absorb its original: the clerk hears it before choosing
     // any row, and may go back to choose the original.
     const QString copyWarning =

@@ -1324,9 +1324,9 @@ TEST_F(MergeMeetings, ACopyTheReloadRecordedIsNamedAsLoadedFromTheFile)
     }
 }
 
-// A copy the reload recorded that absorbs a declaration that is not a recorded copy holds rows the
-// file never carried: the record goes with the merge. A copy absorbing only copies, of its fiscal
-// code or another, stays recorded; a merge stopped or failing leaves the record as it was.
+// A copy the reload recorded that absorbs its original holds the original's rows: the record goes
+// with the merge. A copy takes in no other declaration while its original stands, a copy or not:
+// the merge is refused, as a merge stopped or failing, and leaves the records as they were.
 TEST_F(MergeMeetings, ACopyAbsorbingADeclarationThatIsNoCopyIsRecordedNoMore)
 {
     const CompanyKey copy{QStringLiteral("010"), HEAD.cfd};
@@ -1341,10 +1341,10 @@ TEST_F(MergeMeetings, ACopyAbsorbingADeclarationThatIsNoCopyIsRecordedNoMore)
     } cases[] = {
         {"its original, the original's rows kept", {HEAD}, Pick::New, false, false},
         {"its original, every row kept", {HEAD}, Pick::All, false, false},
-        {"another copy of its fiscal code", {second}, Pick::All, false, true},
-        {"a copy of another fiscal code", {otherCopy}, Pick::All, false, true},
-        {"another copy and its original", {HEAD, second}, Pick::All, false, false},
-        {"a declaration of another fiscal code", {OTHERCF}, Pick::All, false, false},
+        {"another copy of its fiscal code, refused", {second}, Pick::All, true, true},
+        {"a copy of another fiscal code, refused", {otherCopy}, Pick::All, true, true},
+        {"another copy and its original, refused", {HEAD, second}, Pick::All, true, true},
+        {"a declaration of another fiscal code, refused", {OTHERCF}, Pick::All, true, true},
         {"its original, Annulla", {HEAD}, Pick::Stop, false, true},
         {"its original, failing", {HEAD}, Pick::All, true, true},
     };
@@ -1940,7 +1940,8 @@ TEST_F(MergeMeetings, AMergerYearShowsTheBranchsOwnRowsBesideTheAgentOfItsFiscal
 
 // The merger year where ALFA (001) holds a certification of its own for BETA's worker too (one who
 // moved to it after the merger): the group holds rows certified by BETA's code (the agent's and
-// BETA's own) and by ALFA's, and its heading names both codes.
+// BETA's own) and by ALFA's, and its heading names both codes, each a declarant's own ("dich."),
+// whatever agent of BETA's code stands beside BETA's own rows.
 TEST_F(MergeMeetings, AGroupHoldingTheAbsorbingDeclarantsOwnRowNamesEveryCertifyingCode)
 {
     mergerYearWithTheAbsorbingDeclarantsOwnRow();
@@ -1952,8 +1953,9 @@ TEST_F(MergeMeetings, AGroupHoldingTheAbsorbingDeclarantsOwnRowNamesEveryCertify
     const rowchoice::Group &g = asked[0].groups[0];
     EXPECT_EQ(g.agent.trimmed(), QStringLiteral("10000000004"));
     EXPECT_EQ(g.alsoCertifying, QStringList{QStringLiteral("dich. 10000000001")});
+    EXPECT_TRUE(g.agentDeclarant);
     EXPECT_TRUE(rowchoice::outcomeLines(asked[0]).value(0).endsWith(
-        QStringLiteral("sost. 10000000004, dich. 10000000001")))
+        QStringLiteral("dich. 10000000004, dich. 10000000001")))
         << rowchoice::outcomeLines(asked[0]).join(u'\n').toStdString();
 }
 
@@ -2603,7 +2605,9 @@ TEST_F(MergeMeetings, ACopyMergedElsewhereMeetsTheOwnCodeAgentItsOriginalLeftToI
 // import met them and the clerk kept 012's. Then 001 merged into 003: 001's own rows take 003's
 // code, and a file of 003 and 004 would certify the fee payees twice under it. They are shown
 // beside 012's, as an import of either meets them, every row ticked as the window opens:
-// Conferma keeps both, and "Restano le righe di" keeps one declaration's.
+// Conferma keeps both. "Restano le righe di" reads the code that certified each row before the
+// merge: 001's own (its own code) and 012's (003's) are no rows of one code, and a press for
+// either declaration leaves the other's as they are, the absorbing declarant's own among them.
 TEST_F(MergeMeetings, AMergeMeetsTheRowsOfAnAgentOfTheAbsorbingCodeAnotherDeclarationPresents)
 {
     const CompanyKey branch{QStringLiteral("001"), QStringLiteral("01111111111     ")};
@@ -2622,9 +2626,16 @@ TEST_F(MergeMeetings, AMergeMeetsTheRowsOfAnAgentOfTheAbsorbingCodeAnotherDeclar
          {"003:100", "003:200", "003:900", "012:101", "012:201"}},
         {"the rows of 004 kept",
          [](rowchoice::Choice &c) { c.keepDeclaration(QStringLiteral("004")); },
-         {"003:900", "012:101", "012:201"}},
+         {"003:100", "003:200", "003:900", "012:101", "012:201"}},
         {"the rows of 001 kept",
          [](rowchoice::Choice &c) { c.keepDeclaration(QStringLiteral("001")); },
+         {"003:100", "003:200", "003:900", "012:101", "012:201"}},
+        {"012's unticked by hand",
+         [](rowchoice::Choice &c) {
+             for (rowchoice::Group &g : c.groups)
+                 for (rowchoice::Row &r : g.rows)
+                     r.stays = r.codazi != QLatin1String("012");
+         },
          {"003:100", "003:200", "003:900"}},
     };
     for (const auto &c : cases) {
@@ -2717,6 +2728,308 @@ TEST_F(MergeMeetings, ABranchsRowsOfTheAbsorbingCodeMeetAnotherDeclarationsAgent
             EXPECT_EQ(amountsByCompany(QStringLiteral("QUADROLAUT"), QStringLiteral("LAUT_4")),
                       fees);
         }
+}
+
+// The rows of the opened choice, group by group, as "company figures" and the tick ("+" kept).
+QStringList openedTicks(const rowchoice::Choice &choice)
+{
+    QStringList out;
+    for (const rowchoice::Group &g : choice.groups)
+        for (const rowchoice::Row &r : g.rows)
+            out << r.codazi + u' ' + r.figures.join(QStringLiteral(", ")) + (r.stays ? u'+' : u'-');
+    return out;
+}
+
+// 010 is 001's file loaded again beside it. A copy's row opens unticked only beside the
+// original's row it copies: one key, the same amounts to the euro, a box the file leaves empty
+// or a later certification of the payee's module that the file carries at 0,00 telling nothing.
+// A copy's row whose amounts differ, or that finds no original's row left beside it, opens
+// ticked: Conferma as the window opens drops nothing the copy alone carries. Section SX likewise.
+TEST_F(MergeMeetings, ACopysRowOpensUntickedOnlyBesideTheRowItCopies)
+{
+    const CompanyKey copy{QStringLiteral("010"), HEAD.cfd};
+    const auto withheld = [this](const QVariant &amount) {
+        exec(QStringLiteral("UPDATE QUADROLDIP1 SET LDIP1_5 = ? WHERE SEQ = (SELECT MAX(SEQ) "
+                            "FROM QUADROLDIP1)"),
+             {amount});
+    };
+    const struct
+    {
+        const char *what;
+        std::function<void()> rows;
+        double copySx;
+        QStringList opened;
+        const char *sxTicks;
+        // The words on the copy's rows: whole euros only where the copy's amounts are, and the
+        // copy's rows ticked beside the original's where they differ.
+        bool wholeEuros = true, differ = false;
+    } cases[] = {
+        {"the cents the file cut",
+         [&] {
+             certification(HEAD.codazi, HEAD.cfd, HEAD.cfd, payeeB, 690.23);
+             certification(copy.codazi, copy.cfd, copy.cfd, payeeB, 690);
+         },
+         500,
+         {"001 reddito 690,23, ritenute 0,00+", "010 reddito 690,00, ritenute 0,00-"},
+         "001+ 010-"},
+        {"another amount",
+         [&] {
+             line(HEAD.codazi, HEAD.cfd, HEAD.cfd, QStringLiteral("122006"), 820.19);
+             line(copy.codazi, copy.cfd, copy.cfd, QStringLiteral("122006"), 6100.27);
+         },
+         500,
+         {"001 ritenute 820,19+", "010 ritenute 6100,27+"},
+         "001+ 010-",
+         false,
+         true},
+        {"a box the file leaves empty",
+         [&] {
+             certification(HEAD.codazi, HEAD.cfd, HEAD.cfd, payeeB, 690.23);
+             withheld(150.4);
+             certification(copy.codazi, copy.cfd, copy.cfd, payeeB, 690);
+             withheld(QVariant());
+         },
+         500,
+         {"001 reddito 690,23, ritenute 150,40+", "010 reddito 690,00, ritenute --"},
+         "001+ 010-"},
+        {"a later certification of the module carried at 0,00",
+         [&] {
+             certification(HEAD.codazi, HEAD.cfd, HEAD.cfd, payeeB, 1000);
+             withheld(200);
+             certification(HEAD.codazi, HEAD.cfd, HEAD.cfd, payeeB, 500);
+             withheld(100);
+             certification(copy.codazi, copy.cfd, copy.cfd, payeeB, 1000);
+             withheld(200);
+             certification(copy.codazi, copy.cfd, copy.cfd, payeeB, 0);
+             withheld(0);
+         },
+         500,
+         {"001 reddito 1000,00, ritenute 200,00+", "001 reddito 500,00, ritenute 100,00+",
+          "010 reddito 1000,00, ritenute 200,00-", "010 reddito 0,00, ritenute 0,00-"},
+         "001+ 010-"},
+        {"two rows of the copy beside one of the original",
+         [&] {
+             certification(HEAD.codazi, HEAD.cfd, HEAD.cfd, payeeB, 1000);
+             certification(copy.codazi, copy.cfd, copy.cfd, payeeB, 1000);
+             certification(copy.codazi, copy.cfd, copy.cfd, payeeB, 1000.5);
+         },
+         500,
+         {"001 reddito 1000,00, ritenute 0,00+", "010 reddito 1000,00, ritenute 0,00-",
+          "010 reddito 1000,50, ritenute 0,00+"},
+         "001+ 010-",
+         false,
+         true},
+        {"a section SX of other amounts",
+         [&] {
+             certification(HEAD.codazi, HEAD.cfd, HEAD.cfd, payeeB, 690.23);
+             certification(copy.codazi, copy.cfd, copy.cfd, payeeB, 690);
+         },
+         900,
+         {"001 reddito 690,23, ritenute 0,00+", "010 reddito 690,00, ritenute 0,00-"},
+         "001+ 010+"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        emptyOffice();
+        cover(HEAD);
+        cover(copy);
+        loadedcopy::mark(database, copy.codazi, copy.cfd, HEAD.codazi);
+        c.rows();
+        sxRow(HEAD, QStringLiteral("004"), 500.25);
+        sxRow(copy, QStringLiteral("004"), c.copySx);
+        const QString before = snapshot();
+        const MergeOutcome outcome =
+            mergeBranches(database, HEAD, {copy}, totals, answering(Pick::Stop));
+        EXPECT_TRUE(outcome.stopped());
+        EXPECT_EQ(snapshot(), before);
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_EQ(openedTicks(asked[0]), c.opened);
+        EXPECT_EQ(sxTicks(asked[0].sx), QLatin1String(c.sxTicks));
+        const QString words = rowchoice::windowWords(asked[0]).join(u'\n');
+        EXPECT_EQ(words.contains(QLatin1String("euro interi")), c.wholeEuros)
+            << words.toStdString();
+        EXPECT_EQ(words.contains(QLatin1String("importi diversi da quelli dell'originale")),
+                  c.differ)
+            << words.toStdString();
+    }
+}
+
+// Merger year: OMEGA (006) holds a February section ST line and a certification of its own; BETA's
+// declarations 007 and 008 each hold a February line, KAPPA (009) a certification of the same
+// payee. 007, 008 and 009 merged into 006 in one run: "Restano le righe di" for 008 keeps its line
+// and drops BETA's other (007's), for 009 keeps its certification; OMEGA's own rows, which another
+// code certified before the merge, stay whichever is pressed.
+TEST_F(MergeMeetings, KeepingOneBranchOfAMergerYearLeavesTheAbsorbingDeclarantsOwnRows)
+{
+    const CompanyKey omega{QStringLiteral("006"), QStringLiteral("60000000006     ")};
+    const CompanyKey beta1{QStringLiteral("007"), QStringLiteral("70000000007     ")};
+    const CompanyKey beta2{QStringLiteral("008"), beta1.cfd};
+    const CompanyKey kappa{QStringLiteral("009"), QStringLiteral("90000000009     ")};
+    const struct
+    {
+        const char *keep;
+        QStringList employees, lines; // "company:amount", every row of the archive
+    } cases[] = {
+        {"008", {"006:1000", "006:2000"}, {"006:20", "006:40"}},
+        {"009", {"006:1000", "006:2000"}, {"006:20", "006:30", "006:40"}},
+        {"007", {"006:1000", "006:2000"}, {"006:20", "006:30"}},
+        {"006", {"006:1000", "006:2000"}, {"006:20", "006:30", "006:40"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.keep);
+        emptyOffice();
+        for (const CompanyKey &k : {omega, beta1, beta2, kappa})
+            cover(k);
+        line(omega.codazi, omega.cfd, omega.cfd, QStringLiteral("022006"), 20);
+        certification(omega.codazi, omega.cfd, omega.cfd, payeeB, 1000);
+        line(beta1.codazi, beta1.cfd, beta1.cfd, QStringLiteral("022006"), 30);
+        line(beta2.codazi, beta2.cfd, beta2.cfd, QStringLiteral("022006"), 40);
+        certification(kappa.codazi, kappa.cfd, kappa.cfd, payeeB, 2000);
+
+        const MergeOutcome outcome = mergeBranches(
+            database, omega, {beta1, beta2, kappa}, totals, ticking([&](rowchoice::Choice &choice) {
+                choice.keepDeclaration(QString::fromLatin1(c.keep));
+            }));
+        ASSERT_TRUE(outcome.done);
+        ASSERT_EQ(asked.size(), 1);
+        ASSERT_EQ(asked[0].groups.size(), 2);
+        EXPECT_EQ(amountsByCompany(QStringLiteral("QUADROLDIP1"), QStringLiteral("LDIP1_1")),
+                  c.employees);
+        EXPECT_EQ(amountsByCompany(QStringLiteral("QUADROST"), QStringLiteral("ST_2")), c.lines);
+    }
+}
+
+// Copy 009 of 002, loaded before 002's fiscal code was changed. Merged into 002, or into a third
+// declaration 003: the copy's rows and section SX count as 002's for "Restano le righe di", and a
+// press for either keeps its own and drops the other's, so that nothing is counted twice.
+TEST_F(MergeMeetings, ACopyOfADeclarationGivenAnotherCodeIsItsOriginalsForTheButtons)
+{
+    const CompanyKey original{QStringLiteral("002"), QStringLiteral("22222222222     ")};
+    const CompanyKey copy{QStringLiteral("009"), QStringLiteral("20000000002     ")};
+    const CompanyKey third{QStringLiteral("003"), QStringLiteral("33333333333     ")};
+    const struct
+    {
+        const char *what;
+        CompanyKey absorbing;
+        std::function<void(rowchoice::Choice &)> tick;
+        QStringList employees, lines; // "company:amount", every row of the archive
+        double sx;                    // row 001 of the absorbing declaration's section SX
+    } cases[] = {
+        {"into 002, the new rows then 002's",
+         original,
+         [](rowchoice::Choice &c) {
+             c.untick(rowchoice::Row::Side::Held);
+             c.keepDeclaration(QStringLiteral("002"));
+         },
+         {"002:1000"},
+         {"002:50"},
+         502},
+        {"into 002, the copy's",
+         original,
+         [](rowchoice::Choice &c) { c.keepDeclaration(QStringLiteral("009")); },
+         {"002:1000"},
+         {"002:50"},
+         502},
+        {"into 003, as the window opens",
+         third,
+         [](rowchoice::Choice &) {},
+         {"002:1000"},
+         {"002:50"},
+         0},
+        {"into 003, every row then 002's",
+         third,
+         [](rowchoice::Choice &c) {
+             c.keepAll();
+             c.keepDeclaration(QStringLiteral("002"));
+         },
+         {"002:1000"},
+         {"002:50"},
+         0},
+        {"into 003, every row then the copy's",
+         third,
+         [](rowchoice::Choice &c) {
+             c.keepAll();
+             c.keepDeclaration(QStringLiteral("009"));
+         },
+         {"003:1000"},
+         {"003:50"},
+         502},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        emptyOffice();
+        for (const CompanyKey &k : {original, copy, third})
+            cover(k);
+        loadedcopy::mark(database, copy.codazi, copy.cfd, original.codazi);
+        for (const CompanyKey &k : {original, copy}) {
+            certification(k.codazi, k.cfd, k.cfd, payeeB, 1000);
+            line(k.codazi, k.cfd, k.cfd, QStringLiteral("012006"), 50);
+            sxRow(k, QStringLiteral("001"), 502);
+        }
+
+        const MergeOutcome outcome =
+            mergeBranches(database, c.absorbing, {copy}, totals, ticking(c.tick));
+        ASSERT_TRUE(outcome.done);
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_EQ(amountsByCompany(QStringLiteral("QUADROLDIP1"), QStringLiteral("LDIP1_1")),
+                  c.employees);
+        EXPECT_EQ(amountsByCompany(QStringLiteral("QUADROST"), QStringLiteral("ST_2")), c.lines);
+        EXPECT_DOUBLE_EQ(sx(c.absorbing, QStringLiteral("001"), QStringLiteral("SX_2")), c.sx);
+    }
+}
+
+// 007 is 002's file loaded again beside it: it takes in no declaration but 002. A real branch
+// merged into it, alone or beside 002, is refused with nothing changed and nothing asked, and the
+// words say where to merge.
+TEST_F(MergeMeetings, ACopyTakesInNoDeclarationButItsOriginal)
+{
+    const CompanyKey original{QStringLiteral("002"), QStringLiteral("22222222222     ")};
+    const CompanyKey copy{QStringLiteral("007"), original.cfd};
+    const CompanyKey branch{QStringLiteral("003"), QStringLiteral("33333333333     ")};
+    const CompanyKey sister{QStringLiteral("005"), original.cfd};
+    const struct
+    {
+        const char *what;
+        QList<CompanyKey> branches;
+        const char *named;
+    } cases[] = {
+        {"a branch of another code", {branch}, "la dichiarazione 003 va accorpata nella 002"},
+        {"a branch beside the original",
+         {original, branch},
+         "la dichiarazione 003 va accorpata nella 002"},
+        {"a branch of the copy's code", {sister}, "la dichiarazione 005 va accorpata nella 002"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        emptyOffice();
+        for (const CompanyKey &k : {original, copy, branch, sister})
+            cover(k);
+        loadedcopy::mark(database, copy.codazi, copy.cfd, original.codazi);
+        certification(original.codazi, original.cfd, original.cfd, payeeB, 1000);
+        certification(copy.codazi, copy.cfd, copy.cfd, payeeB, 1000);
+        certification(branch.codazi, branch.cfd, branch.cfd, payeeB, 300);
+        sxRow(branch, QStringLiteral("001"), 7);
+        const QString before = snapshot();
+        const QString refusal = copyTakesOnlyItsOriginal(database, copy, c.branches);
+        EXPECT_TRUE(refusal.startsWith(QStringLiteral("La dichiarazione 007 e' una copia della "
+                                                      "dichiarazione 002: accorpare nella 002")))
+            << refusal.toStdString();
+        EXPECT_TRUE(refusal.contains(QLatin1String(c.named))) << refusal.toStdString();
+        try {
+            mergeBranches(database, copy, c.branches, totals, answering(Pick::All));
+            ADD_FAILURE() << "merged";
+        } catch (const MergeRefused &e) {
+            EXPECT_EQ(QString::fromStdString(e.what()), refusal);
+        }
+        EXPECT_TRUE(asked.isEmpty());
+        EXPECT_EQ(snapshot(), before);
+    }
+    // Its original it takes in; the original takes in anything, and so does a copy whose original
+    // went.
+    EXPECT_TRUE(copyTakesOnlyItsOriginal(database, copy, {original}).isEmpty());
+    EXPECT_TRUE(copyTakesOnlyItsOriginal(database, original, {copy, branch}).isEmpty());
+    exec(QStringLiteral("DELETE FROM FRONTESPIZIO WHERE CODAZI = ?"), {original.codazi});
+    EXPECT_TRUE(copyTakesOnlyItsOriginal(database, copy, {branch}).isEmpty());
 }
 
 } // namespace

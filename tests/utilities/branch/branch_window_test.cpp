@@ -486,6 +486,39 @@ TEST_F(BranchWindow, ACopyChosenToAbsorbItsOriginalIsToldFirst)
             .isEmpty());
 }
 
+// 007 is 001's file loaded again beside it. Chosen to absorb the real branch 0'3, the merge is
+// refused before anything is asked: one box says where to merge, nothing changes, and the window
+// goes back to the choice of the absorbing company.
+TEST_F(BranchWindow, ACopyChosenToAbsorbAnotherDeclarationIsRefusedFirst)
+{
+    office.openYearDatabase();
+    DATABASE.execute(QStringLiteral("INSERT INTO FRONTESPIZIO (CODAZI, CFD, FR_3) VALUES ('007', "
+                                    "'ABSRBN00A01H501X', 'ASSORBENTE SPA')"));
+    DATABASE.execute(QStringLiteral("INSERT INTO CARICATIDAFILE (CODAZI, CFD, ORIGINALE) VALUES "
+                                    "('007', 'ABSRBN00A01H501X', '001')"));
+    CHIUDIDATABASE();
+    resetSharedState();
+    open();
+    const QStringList listed = lines("List1");
+    ASSERT_TRUE(listed.value(3).startsWith(QStringLiteral("007 ABSRBN00A01H501X")));
+    click("List1", 3, true);
+    ASSERT_TRUE(lines("List2").value(0).startsWith(QStringLiteral("0'3 ")));
+    click("List2", 0);
+    office.dialogs.answer(vbOK);
+    press("Conferma");
+    ASSERT_EQ(office.dialogs.shown().size(), 1) << office.dialogs.last().text.toStdString();
+    EXPECT_TRUE(office.dialogs.last().text.startsWith(
+        QStringLiteral("La dichiarazione 007 e' una copia della dichiarazione 001: accorpare "
+                       "nella 001.")))
+        << office.dialogs.last().text.toStdString();
+    EXPECT_EQ(office.dialogs.last().icon, vbExclamation);
+    EXPECT_EQ(office.dialogs.last().buttons, vbOKOnly);
+    EXPECT_EQ(covers("0'3") + covers("007"), 2);
+    EXPECT_TRUE(find<QListWidget>("List1")->isEnabled());
+    EXPECT_FALSE(find<QPushButton>("Conferma")->isVisible());
+    EXPECT_EQ(lines("List1"), listed);
+}
+
 // 005 is 001's file loaded again beside it. Chosen to absorb 001, the box answered Si and 001's
 // rows kept as the window advises ("Restano le nuove"), 005 holds 001's rows: the lists no longer
 // mark it as the file's, and at the next merge into it its rows read as its own, with no words
