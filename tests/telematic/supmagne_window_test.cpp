@@ -1705,7 +1705,9 @@ TEST_F(SendWindow, ACopyWhoseOriginalIsOpenIsAskedAboutOrLeftOutAndNamed)
             copy + u' ' + cf16(BETA) + u' ' +
             (c.typed.isEmpty() ? loadedcopy::openCopyReason()
                                : QStringLiteral("copia della dichiarazione ") + other +
-                                     QStringLiteral(": non scritta, accorparla o cancellarla"));
+                                     QStringLiteral(": non scritta, accorparla o cancellarla "
+                                                    "(copia: BETA SPA; originale ") +
+                                     other + QStringLiteral(": BETA SPA)"));
         EXPECT_TRUE(box.contains(named + CR)) << box.toStdString();
         EXPECT_EQ(loadedcopy::openCopyReason(),
                   QStringLiteral("copia ricaricata di cui non si sa l'originale: non scritta, "
