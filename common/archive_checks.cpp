@@ -36,6 +36,20 @@ QString declarationMadeAgainQuestion(const QString &codazi, const QString &cfd)
            QStringLiteral(" e' stata cancellata e creata di nuovo nel frattempo: caricarla ?");
 }
 
+DeclarationMadeAgain::DeclarationMadeAgain(const QString &codazi, const QString &cfd)
+    : db::DbError(db::ErrRecordDeleted, declarationMadeAgainQuestion(codazi, cfd))
+{}
+
+void requireLoadedDeclaration(db::Database &database, const QString &codazi, const QString &cfd,
+                              qint64 loaded)
+{
+    const qint64 standing = declrows::coverPageIdentity(database, codazi, cfd);
+    if (standing < 0)
+        rowGone(QStringLiteral("La dichiarazione"));
+    if (loaded >= 0 && standing != loaded)
+        throw DeclarationMadeAgain(codazi, cfd);
+}
+
 bool agentStands(db::Database &database, const QString &codazi, const QString &cfs,
                  const QString &presenting)
 {

@@ -28,6 +28,20 @@ void requireDeclaration(db::Database &database, const QString &codazi, const QSt
 // The question of a store refused because the declaration (company code and fiscal code) was
 // deleted and made again under its key since the page loaded it: whether to load the new one.
 QString declarationMadeAgainQuestion(const QString &codazi, const QString &cfd);
+// A change refused because the cover page standing under the declaration's key is not the one the
+// page loaded: the declaration was deleted and made again meanwhile (typed anew, or its new export
+// imported). Told as a deletion (3167); its description is that question.
+class DeclarationMadeAgain : public db::DbError
+{
+public:
+    DeclarationMadeAgain(const QString &codazi, const QString &cfd);
+};
+// Refuses the change as requireDeclaration does where the declaration went, and with
+// DeclarationMadeAgain where its cover page is another than the one of identity `loaded`
+// (Recordset::identity) that the page loaded. A negative `loaded`, no page behind the change,
+// asks only the first.
+void requireLoadedDeclaration(db::Database &database, const QString &codazi, const QString &cfd,
+                              qint64 loaded);
 // Whether the agent of company code `codazi` and fiscal code `cfs` stands, presented by the
 // declaration of company code `presenting` (all as stored). A row of an agent's company code
 // stands under that agent: where it went, the row would stand under a code no window shows.

@@ -151,10 +151,15 @@ QString storedCompanyCode(const QString &codazi)
 
 bool coverPageStands(db::Database &database, const QString &codazi, const QString &cfd)
 {
-    return database
-        .scalar(QStringLiteral("SELECT 1 FROM FRONTESPIZIO WHERE CODAZI = ? AND CFD = ?"),
-                {storedCompanyCode(codazi), vb::Trim(cfd).leftJustified(16, QLatin1Char(' '))})
-        .isValid();
+    return coverPageIdentity(database, codazi, cfd) >= 0;
+}
+
+qint64 coverPageIdentity(db::Database &database, const QString &codazi, const QString &cfd)
+{
+    const QVariant found = database.scalar(
+        QStringLiteral("SELECT rowid FROM FRONTESPIZIO WHERE CODAZI = ? AND CFD = ?"),
+        {storedCompanyCode(codazi), vb::Trim(cfd).leftJustified(16, QLatin1Char(' '))});
+    return found.isValid() && !found.isNull() ? found.toLongLong() : -1;
 }
 
 QString coverPageGoneText(const QString &codazi, const QString &cfd)

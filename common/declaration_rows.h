@@ -109,6 +109,9 @@ QString held(const Table &table);
 // lists give them (the code padded to 16, blanks kept). A step that waited on the clerk asks it
 // inside its transaction: another program may have deleted the declaration or changed its code.
 bool coverPageStands(db::Database &database, const QString &codazi, const QString &cfd);
+// The identity of that cover page in its table (as Recordset::identity gives it), -1 where it does
+// not stand: a declaration deleted and made again under its key is another cover page.
+qint64 coverPageIdentity(db::Database &database, const QString &codazi, const QString &cfd);
 // The words of a cover page that no longer stands so.
 QString coverPageGoneText(const QString &codazi, const QString &cfd);
 

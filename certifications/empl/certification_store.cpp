@@ -83,7 +83,8 @@ qlonglong storeCertification(db::Database &database, const CertificationKey &key
                              const std::function<void()> &counting, const LoadedParts &loaded)
 {
     db::Transaction transaction(database);
-    archive::requireDeclaration(database, declarant.codazi, declarant.cfd);
+    archive::requireLoadedDeclaration(database, declarant.codazi, declarant.cfd,
+                                      declarant.identity);
     certif::requireEmployeePayee(database, key.codazi, key.cfp);
     qlonglong seq = key.seq;
     bool added = false;

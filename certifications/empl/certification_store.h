@@ -24,10 +24,12 @@ struct CertificationKey
 // The fields to write into each table (index 1 to 4), by name.
 using CertificationValues = std::array<QVariantMap, 5>;
 
-// The declarant whose cover page counts the payees: DICHSEL, its fiscal code and its code.
+// The declarant whose cover page counts the payees: DICHSEL, its fiscal code and its code; and,
+// where a page chose it, the identity of the cover page it loaded (-1 where none did).
 struct Declarant
 {
     QString codazi, cfd;
+    qint64 identity = -1;
 };
 
 // The tables (index CHIAVE) through which the page read the certification's parts, by part (index
@@ -38,9 +40,10 @@ using LoadedParts = std::array<db::Recordset *, 5>;
 // when a row was added the declarant's counters are counted again (`counting` runs just before,
 // for the window's progress line). Returns the SEQ. A
 // certification whose declaration or payee is no longer in the archive, and an update of one no
-// longer there, are refused with error 3021 and nothing written. Stored through the `loaded`
-// tables, a part another program changed since the page read it is refused with 3197, and none of
-// the four is written.
+// longer there, are refused with error 3021 and nothing written; one whose declaration was
+// deleted and made again since the page loaded it, with archive::DeclarationMadeAgain. Stored
+// through the `loaded` tables, a part another program changed since the page read it is refused
+// with 3197, and none of the four is written.
 qlonglong storeCertification(db::Database &database, const CertificationKey &key,
                              const CertificationValues &values, const Declarant &declarant,
                              const std::function<void()> &counting = {},

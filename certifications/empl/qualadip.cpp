@@ -1,5 +1,6 @@
 #include "qualadip.h"
 
+#include "archive_checks.h"
 #include "certification_store.h"
 #include "certification_values.h"
 #include "checks.h"
@@ -718,10 +719,13 @@ void QUALADIP::List1_DblClick()
     const QString codazi = vb::Left(currentText(List1), 3);
     // The list may be older than the archive: a declaration another program took away meanwhile
     // takes no certification, and is told so before anything is asked of it (its payees went
-    // with it).
+    // with it). The cover page found is the one its certifications are stored under.
     const certif::DeclarationKey key = certif::declarationKey(currentText(List1));
-    if (!key.dichsel.isEmpty() &&
-        !declrows::coverPageStands(DATABASE, key.declarantCode(), key.cfd())) {
+    declarationIdentity =
+        key.dichsel.isEmpty()
+            ? -1
+            : declrows::coverPageIdentity(DATABASE, key.declarantCode(), key.cfd());
+    if (!key.dichsel.isEmpty() && declarationIdentity < 0) {
         kit::declarationGone(windowTitle(), key.declarantCode(), key.cfd());
         LISTADICHIARAZIONI();
         return;
@@ -751,6 +755,27 @@ void QUALADIP::List1_DblClick()
     Frmtestata->show();
     SWLISTACERT = 1;
     FrmSelezione[1]->show();
+}
+
+void QUALADIP::chooseDeclarationAgain()
+{
+    const QString chosen = currentText(List1);
+    SWVARIAZ = 0;
+    hidePopUp();
+    hidePages();
+    Frmbottoni->hide();
+    FrmSelezione[1]->hide();
+    Frmtestata->hide();
+    LISTADICHIARAZIONI();
+    FrmSelezione[0]->show();
+    IMPOSTATESTATADIC();
+    const int row = certif::sameDeclarationRow(List1, chosen);
+    if (row < 0) {
+        kit::giveFocus(List1);
+        return;
+    }
+    List1->setCurrentRow(row);
+    List1_DblClick();
 }
 
 void QUALADIP::IMPOSTATESTATADIC()
@@ -1562,12 +1587,22 @@ void QUALADIP::MEMORIZZADATI()
         // Through the tables the page read the certification from: a part another program
         // changed since is not written over.
         seq = storeCertification(
-            DATABASE, key, values, {vb::Mid(DICHSEL, 17, 3), vb::Left(DICHSEL, 16)},
+            DATABASE, key, values,
+            {vb::Mid(DICHSEL, 17, 3), vb::Left(DICHSEL, 16), declarationIdentity},
             [this] {
                 kit::showProgress(Label3[4], QStringLiteral("Attendere...ricalcolo "
                                                             "n.certificati in corso"));
             },
             {nullptr, &RSQUADROLDIP1, &RSQUADROLDIP2, &RSQUADROLDIP3, &RSQUADROLDIP4});
+    } catch (const archive::DeclarationMadeAgain &e) {
+        // The declaration was deleted and made again meanwhile (typed anew, or its new export
+        // imported): its payees' certifications are others, and this one would stand beside
+        // them. Nothing was stored; the declaration is loaded as it stands only when asked for.
+        Label3[4]->hide();
+        SWESITO = 1;
+        if (kit::askLoadMadeAgain(windowTitle(), e.description()))
+            chooseDeclarationAgain();
+        return;
     } catch (const std::exception &e) {
         // Nothing was stored: the certification stays on the pages as typed, a new one still
         // new, and the caller of the save question stays where it is. Where another program

@@ -32,6 +32,10 @@ public:
 
     // The chosen key and the switches of the selection.
     QString CODAZISEL, CFDSEL, CFSSEL, CFPSEL, DICHSEL;
+    // The identity of the chosen declaration's cover page as the choice found it: a certification
+    // is stored only under that very declaration, not under one deleted and made again under its
+    // key meanwhile.
+    qint64 declarationIdentity = -1;
     double SEQSEL = 0;
     int SWLISTACERT = 1, SWORDINEDICH = 0, SWFILTROPERC = 0, SWORDINEPERC = 0;
     double NPERCESAMINATI = 0;
@@ -83,6 +87,9 @@ private:
 
     // Handlers.
     void List1_DblClick();
+    // The chosen declaration chosen again from the list as it stands now, as a double click on its
+    // line does; what the pages held is left.
+    void chooseDeclarationAgain();
     void List2_Click();
     void List3_Click();
     void List3_DblClick();

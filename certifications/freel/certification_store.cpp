@@ -31,7 +31,8 @@ qlonglong storeCertification(db::Database &database, const DeclarationKey &decla
                              const std::function<void()> &counting, db::Recordset *loaded)
 {
     db::Transaction transaction(database);
-    archive::requireDeclaration(database, declaration.codazi, declaration.cfd);
+    archive::requireLoadedDeclaration(database, declaration.codazi, declaration.cfd,
+                                      declaration.identity);
     certif::requireSelfEmployedPayee(database, key.cfp);
     certif::StoreTable table(database, QStringLiteral("QUADROLAUT"), loaded);
     db::Recordset &rs = *table;

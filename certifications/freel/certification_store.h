@@ -19,11 +19,13 @@ class Database;
 
 namespace freel {
 
-// The cover page that counts the payees: the declaration's company code and fiscal code.
+// The cover page that counts the payees: the declaration's company code and fiscal code; and,
+// where a page chose it, the identity of the cover page it loaded (-1 where none did).
 struct DeclarationKey
 {
     QString codazi;
     QString cfd;
+    qint64 identity = -1;
 };
 
 // One certification: the company and agent presenting it, the payee, and its SEQ (0 for one not
@@ -62,7 +64,9 @@ using certif::counterValue;
 // `loaded`, when given, is the table (index CHIAVE) through which the page read the
 // certification: storing through it refuses to write over a change another program made since.
 // A certification whose declaration or payee is no longer in the archive, and a stored one
-// (seq not 0) that is itself no longer there, are refused with error 3021 and nothing written.
+// (seq not 0) that is itself no longer there, are refused with error 3021 and nothing written;
+// one whose declaration was deleted and made again since the page loaded it, with
+// archive::DeclarationMadeAgain.
 qlonglong storeCertification(db::Database &database, const DeclarationKey &declaration,
                              const CertificationKey &key, const CertificationEntry &entry,
                              const std::function<void()> &counting = {},

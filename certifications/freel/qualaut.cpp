@@ -1,5 +1,6 @@
 #include "qualaut.h"
 
+#include "archive_checks.h"
 #include "common.h"
 #include "declaration_rows.h"
 #include "masks.h"
@@ -551,8 +552,11 @@ void QUALAUT::List1_DblClick()
     }
     IMPOSTATESTATADIC();
     // The list may be older than the archive: a declaration another program took away meanwhile
-    // takes no certification.
-    if (!declrows::coverPageStands(DATABASE, vb::Mid(CHIAVEDICHIARAZIONE, 17, 3), CFDSELEZ)) {
+    // takes no certification. The cover page found is the one its certifications are stored
+    // under.
+    declarationIdentity =
+        declrows::coverPageIdentity(DATABASE, vb::Mid(CHIAVEDICHIARAZIONE, 17, 3), CFDSELEZ);
+    if (declarationIdentity < 0) {
         kit::declarationGone(windowTitle(), vb::Mid(CHIAVEDICHIARAZIONE, 17, 3), CFDSELEZ);
         LISTADICHIARAZIONI();
         return;
@@ -570,6 +574,27 @@ void QUALAUT::List1_DblClick()
     Frmtestata->show();
     SWCARICACERTIF = 1;
     FrmSelezione[1]->show();
+}
+
+void QUALAUT::chooseDeclarationAgain()
+{
+    const QString chosen = selectedDeclarationLineText();
+    SWVARIAZ = 0;
+    hidePopUp();
+    Frmmoduli0->hide();
+    Frmbottoni->hide();
+    FrmSelezione[1]->hide();
+    Frmtestata->hide();
+    LISTADICHIARAZIONI();
+    FrmSelezione[0]->show();
+    IMPOSTATESTATADIC();
+    const int row = certif::sameDeclarationRow(List1, chosen);
+    if (row < 0) {
+        kit::giveFocus(List1);
+        return;
+    }
+    List1->setCurrentRow(row);
+    List1_DblClick();
 }
 
 void QUALAUT::IMPOSTATESTATADIC()
@@ -956,7 +981,8 @@ void QUALAUT::PULISCICAMPI()
 
 DeclarationKey QUALAUT::declarationKey() const
 {
-    return {vb::Mid(CHIAVEDICHIARAZIONE, 17, 3), vb::Left(CHIAVEDICHIARAZIONE, 16)};
+    return {vb::Mid(CHIAVEDICHIARAZIONE, 17, 3), vb::Left(CHIAVEDICHIARAZIONE, 16),
+            declarationIdentity};
 }
 
 CertificationKey QUALAUT::certificationKey() const
@@ -984,6 +1010,14 @@ bool QUALAUT::MEMORIZZADATI()
         SEQSELEZ = startSeq;
         LabCertifDip->setText(startOrdinal);
         Label3[4]->hide();
+        // The declaration was deleted and made again meanwhile (typed anew, or its new export
+        // imported): its certifications are others, and this one would stand beside them. The
+        // declaration is loaded as it stands only when asked for.
+        if (const auto *again = dynamic_cast<const archive::DeclarationMadeAgain *>(&e)) {
+            if (kit::askLoadMadeAgain(windowTitle(), again->description()))
+                chooseDeclarationAgain();
+            return false;
+        }
         // Another program changed the certification since it was loaded: nothing is stored,
         // and the page offers to load what is stored now.
         const bool refused = kit::refusedStore(e, windowTitle(), [this] {

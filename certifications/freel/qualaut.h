@@ -39,6 +39,10 @@ public:
 
     // Window state of the current choice.
     QString CODAZISELEZ, CFDSELEZ, CFSSELEZ, CFPSELEZ, CHIAVEDICHIARAZIONE, TESTOMESSAGGIO;
+    // The identity of the chosen declaration's cover page as the choice found it: a certification
+    // is stored only under that very declaration, not under one deleted and made again under its
+    // key meanwhile.
+    qint64 declarationIdentity = -1;
     qlonglong SEQSELEZ = 0;
     int SWOPZIONE1 = 0, SWOPZIONE2 = 0, SWOPZIONE3 = 0, SWCARICACERTIF = 1;
     qlonglong NPERCETTORI = 0, NCERTIFICAZIONI = 0;
@@ -83,6 +87,9 @@ private:
 
     // Handlers.
     void List1_DblClick();
+    // The chosen declaration chosen again from the list as it stands now, as a double click on its
+    // line does; what the page held is left.
+    void chooseDeclarationAgain();
     void List2_Click();
     void List3_Click();
     void List3_DblClick();

@@ -1,5 +1,7 @@
 #include "line_click.h"
 
+#include "selection_lines.h"
+
 #include <QEvent>
 #include <QListWidget>
 
@@ -52,6 +54,20 @@ void clickLine(QListWidget *list, int row, const std::function<void()> &click)
         click();
     else
         list->setCurrentRow(row);
+}
+
+int sameDeclarationRow(const QListWidget *list, const QString &line)
+{
+    const DeclarationKey chosen = declarationKey(line);
+    for (int row = 0; row < list->count(); ++row) {
+        const QString listed = list->item(row)->text();
+        if (isPresentingLine(listed))
+            continue;
+        const DeclarationKey k = declarationKey(listed);
+        if (k.codazi == chosen.codazi && k.cfs == chosen.cfs && k.dichsel == chosen.dichsel)
+            return row;
+    }
+    return -1;
 }
 
 } // namespace certif

@@ -5,6 +5,8 @@
 // no current line yet is a click on that payee all the same (after the control list, say, the
 // first line stands selected with nothing listed for it).
 
+#include <QString>
+
 #include <functional>
 
 class QListWidget;
@@ -19,5 +21,9 @@ void onLineClick(QListWidget *list, const std::function<void()> &click);
 // list that took the focus from the keyboard shows its first line so, unheard) changes nothing the
 // list would report, so `click` runs all the same, and the keys the window holds are the line's.
 void clickLine(QListWidget *list, int row, const std::function<void()> &click);
+
+// The row of a declaration list that stands for the same choice as `line` (the same company and
+// agent under the same declaration), whatever names the list gives now; -1 where none does.
+int sameDeclarationRow(const QListWidget *list, const QString &line);
 
 } // namespace certif

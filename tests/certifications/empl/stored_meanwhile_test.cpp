@@ -198,3 +198,78 @@ TEST_F(StoredMeanwhileTest, AWriteThatChangesNothingThePageStoresLetsTheStoreThr
         EXPECT_EQ(box(1, 1)->text(), "20,00");
     }
 }
+
+// Another workstation deletes declaration 001 and makes it again (imports its new export, which
+// brings ROSSI's certification again with another income) while a certification of ROSSI is typed
+// under it, a new one or the stored one changed: nothing is stored beside or over what the import
+// brought; the box says the declaration was made again and loads it, as its choice in the list
+// does, only when asked; a certification typed then is stored as any other.
+TEST_F(StoredMeanwhileTest, ACertificationOfADeclarationMadeAgainMeanwhileIsNotStored)
+{
+    const QString madeAgain =
+        "Memorizzazione NON effettuata: nessun dato e' stato modificato\r\rLa dichiarazione 001 "
+        "c.f. 01234567897 e' stata cancellata e creata di nuovo nel frattempo: caricarla ?";
+    const struct
+    {
+        const char *why;
+        int row; // of the certification list: 0 a new certification, 1 the stored one
+    } cases[] = {{"a new certification", 0}, {"the stored certification changed", 1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.why);
+        newOffice();
+        seedOffice();
+        seq = certification("001", CFD_001, ROSSI, {{"LDIP1_1", 10}, {"LDIP4_1", "05"}});
+        open();
+        chooseCompany("001 ");
+        choosePayee("001 " + ROSSI);
+        openCertification(c.row);
+        typeIncome("20");
+
+        office->runElsewhere("DELETE FROM FRONTESPIZIO WHERE CODAZI = '001'");
+        office->runElsewhere("INSERT INTO FRONTESPIZIO (CODAZI, CFD, FR_3, FR_2, FR_43, FR_64, "
+                             "FR_71) VALUES ('001', ?, 'ALFA NUOVA', 'X', '00000001', '00000000', "
+                             "'00000000')",
+                             {CFD_001});
+        for (int t = 1; t <= 4; ++t) {
+            office->runElsewhere(QString("DELETE FROM QUADROLDIP%1").arg(t));
+            office->runElsewhere(QString("INSERT INTO QUADROLDIP%1 (CODAZI, CFD, CFS, CFP, SEQ) "
+                                         "VALUES ('001', ?, ?, ?, ?)")
+                                     .arg(t),
+                                 {CFD_001, CFD_001, ROSSI, seq});
+        }
+        office->runElsewhere("UPDATE QUADROLDIP1 SET LDIP1_1 = 30");
+        const QStringList brought = dump();
+
+        office->dialogs.answer(vbNo);
+        click("cmdmemorizza");
+        ASSERT_EQ(office->dialogs.shown().size(), 1);
+        EXPECT_EQ(office->dialogs.last().text, madeAgain);
+        EXPECT_EQ(office->dialogs.last().icon, platform::vbExclamation);
+        EXPECT_EQ(office->dialogs.last().buttons, platform::vbYesNo);
+        EXPECT_EQ(dump(), brought);
+        EXPECT_TRUE(shown("Frmmoduli_0"));
+        EXPECT_EQ(box(1, 1)->text(), "20,00");
+        EXPECT_EQ(SWVARIAZ, 1) << "the typed values are still to be stored";
+
+        office->dialogs.answer(vbYes);
+        click("cmdmemorizza");
+        ASSERT_EQ(office->dialogs.shown().size(), 2);
+        EXPECT_EQ(office->dialogs.last().text, madeAgain);
+        EXPECT_EQ(dump(), brought);
+        EXPECT_EQ(SWVARIAZ, 0);
+        EXPECT_FALSE(shown("Frmmoduli_0"));
+        EXPECT_TRUE(shown("FrmSelezione_1"));
+        EXPECT_EQ(label("LabCOGNODEN"), " ALFA NUOVA X");
+
+        // Under the declaration that stands now, the certification is stored as any other.
+        choosePayee("001 " + ROSSI);
+        openCertification(c.row);
+        typeIncome("20");
+        click("cmdmemorizza");
+        EXPECT_EQ(office->dialogs.shown().size(), 2) << office->dialogs.last().text.toStdString();
+        EXPECT_EQ(DATABASE.scalar("SELECT count(*) FROM QUADROLDIP1").toInt(), c.row == 0 ? 2 : 1);
+        EXPECT_EQ(
+            DATABASE.scalar("SELECT LDIP1_1 FROM QUADROLDIP1 WHERE SEQ = ?", {seq}).toString(),
+            c.row == 0 ? "30" : "20");
+    }
+}

@@ -386,6 +386,95 @@ TEST_F(FreelRecordTest, AStoreWhoseArchiveRowsWentIsRefused)
     }
 }
 
+// Another workstation deletes declaration 001 and makes it again (imports its new export, which
+// brings ROSSI's certifications again with other amounts) while a certification of ROSSI is typed
+// under it, a new one or a stored one changed: nothing is stored beside or over what the import
+// brought; the box says the declaration was made again and loads it, as its choice in the list
+// does, only when asked; a certification typed then is stored as any other.
+TEST_F(FreelRecordTest, ACertificationOfADeclarationMadeAgainMeanwhileIsNotStored)
+{
+    const QString madeAgain =
+        QStringLiteral("Memorizzazione NON effettuata: nessun dato e' stato modificato\r\rLa "
+                       "dichiarazione 001 c.f. 01234567897 e' stata cancellata e creata di nuovo "
+                       "nel frattempo: caricarla ?");
+    const auto table = [] {
+        QStringList rows;
+        db::Recordset rs =
+            DATABASE.openQuery(QStringLiteral("SELECT * FROM QUADROLAUT ORDER BY SEQ"));
+        for (; !rs.eof(); rs.moveNext()) {
+            QStringList row;
+            for (const QString &f : rs.fieldNames())
+                row << f + u'=' + rs.value(f).toString();
+            rows << row.join(u' ');
+        }
+        rs.close();
+        return rows;
+    };
+    const struct
+    {
+        const char *why;
+        int line; // of the certification list: 0 begins a new certification
+    } cases[] = {{"a new certification", 0}, {"a stored certification changed", 1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.why);
+        reopenOnNewOffice();
+        // Another declaration was filed after 001: the new cover page takes a new place.
+        office->runElsewhere(QStringLiteral("INSERT INTO FRONTESPIZIO (CODAZI, CFD, FR_3) VALUES "
+                                            "('002', '98765432109     ', 'GAMMA SRL')"));
+        chooseCompany(QStringLiteral("001"));
+        choosePayee(QStringLiteral("001"), ROSSI);
+        openCertification(c.line);
+        type(6, QStringLiteral("12"));
+
+        office->runElsewhere(QStringLiteral("DELETE FROM FRONTESPIZIO WHERE CODAZI = '001'"));
+        office->runElsewhere(
+            QStringLiteral("INSERT INTO FRONTESPIZIO (CODAZI, CFD, FR_3, FR_2, FR_44, FR_65, "
+                           "FR_73) VALUES ('001', ?, 'ALFA NUOVA', 'X', '00000002', '00000002', "
+                           "'00000002')"),
+            {CFD_001});
+        office->runElsewhere(QStringLiteral("DELETE FROM QUADROLAUT WHERE CODAZI = '001'"));
+        for (const int seq : {1, 2})
+            office->runElsewhere(
+                QStringLiteral("INSERT INTO QUADROLAUT (SEQ, CODAZI, CFD, CFS, CFP, LAUT_1, "
+                               "LAUT_2, LAUT_3, LAUT_4) VALUES (?, '001', ?, ?, ?, 'A', '2006', "
+                               "'0', 150)"),
+                {seq, CFD_001, CFD_001, ROSSI});
+        const QStringList brought = table();
+
+        office->dialogs.answer(vbNo);
+        click(QStringLiteral("cmdmemorizza"));
+        ASSERT_EQ(office->dialogs.shown().size(), 1);
+        EXPECT_EQ(office->dialogs.last().text, madeAgain);
+        EXPECT_EQ(office->dialogs.last().icon, vbExclamation);
+        EXPECT_EQ(office->dialogs.last().buttons, vbYesNo);
+        EXPECT_EQ(table(), brought);
+        EXPECT_TRUE(frame(QStringLiteral("Frmmoduli_0"))->isVisible());
+        EXPECT_EQ(box(6)->text().trimmed(), QStringLiteral("12,00"));
+        EXPECT_EQ(SWVARIAZ, 1);
+
+        office->dialogs.answer(vbYes);
+        click(QStringLiteral("cmdmemorizza"));
+        ASSERT_EQ(office->dialogs.shown().size(), 2);
+        EXPECT_EQ(office->dialogs.last().text, madeAgain);
+        EXPECT_EQ(table(), brought);
+        EXPECT_EQ(SWVARIAZ, 0);
+        EXPECT_FALSE(frame(QStringLiteral("Frmmoduli_0"))->isVisible());
+        EXPECT_TRUE(frame(QStringLiteral("FrmSelezione_1"))->isVisible());
+        EXPECT_EQ(label(QStringLiteral("LabCOGNODEN")), QStringLiteral(" ALFA NUOVA X"));
+
+        // Under the declaration that stands now, the certification is stored as any other.
+        choosePayee(QStringLiteral("001"), ROSSI);
+        openCertification(c.line);
+        type(6, QStringLiteral("12"));
+        click(QStringLiteral("cmdmemorizza"));
+        EXPECT_EQ(office->dialogs.shown().size(), 2) << office->dialogs.last().text.toStdString();
+        EXPECT_EQ(certifications(QStringLiteral("001"), ROSSI), c.line == 0 ? 3 : 2);
+        EXPECT_EQ(DATABASE.scalar(QStringLiteral("SELECT LAUT_6 FROM QUADROLAUT WHERE SEQ = 1"))
+                      .toDouble(),
+                  c.line == 0 ? 0.0 : 12.0);
+    }
+}
+
 // Another workstation deleted the certification chosen for deletion: the window does not say it
 // deleted anything, the count of payees stays, and the lists show what the archive holds.
 TEST_F(FreelRecordTest, DeletingACertificationAlreadyGoneChangesNoCounter)
