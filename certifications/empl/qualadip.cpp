@@ -769,13 +769,7 @@ void QUALADIP::chooseDeclarationAgain()
     LISTADICHIARAZIONI();
     FrmSelezione[0]->show();
     IMPOSTATESTATADIC();
-    const int row = certif::sameDeclarationRow(List1, chosen);
-    if (row < 0) {
-        kit::giveFocus(List1);
-        return;
-    }
-    List1->setCurrentRow(row);
-    List1_DblClick();
+    certif::chooseSameDeclaration(List1, chosen, [this] { List1_DblClick(); });
 }
 
 void QUALADIP::IMPOSTATESTATADIC()

@@ -1,6 +1,7 @@
 #include "line_click.h"
 
 #include "selection_lines.h"
+#include "ui/kit.h"
 
 #include <QEvent>
 #include <QListWidget>
@@ -56,7 +57,8 @@ void clickLine(QListWidget *list, int row, const std::function<void()> &click)
         list->setCurrentRow(row);
 }
 
-int sameDeclarationRow(const QListWidget *list, const QString &line)
+void chooseSameDeclaration(QListWidget *list, const QString &line,
+                           const std::function<void()> &open)
 {
     const DeclarationKey chosen = declarationKey(line);
     for (int row = 0; row < list->count(); ++row) {
@@ -64,10 +66,13 @@ int sameDeclarationRow(const QListWidget *list, const QString &line)
         if (isPresentingLine(listed))
             continue;
         const DeclarationKey k = declarationKey(listed);
-        if (k.codazi == chosen.codazi && k.cfs == chosen.cfs && k.dichsel == chosen.dichsel)
-            return row;
+        if (k.codazi == chosen.codazi && k.cfs == chosen.cfs && k.dichsel == chosen.dichsel) {
+            list->setCurrentRow(row);
+            open();
+            return;
+        }
     }
-    return -1;
+    kit::giveFocus(list);
 }
 
 } // namespace certif

@@ -22,8 +22,10 @@ void onLineClick(QListWidget *list, const std::function<void()> &click);
 // list would report, so `click` runs all the same, and the keys the window holds are the line's.
 void clickLine(QListWidget *list, int row, const std::function<void()> &click);
 
-// The row of a declaration list that stands for the same choice as `line` (the same company and
-// agent under the same declaration), whatever names the list gives now; -1 where none does.
-int sameDeclarationRow(const QListWidget *list, const QString &line);
+// Chooses again, in a declaration list read anew, the line that stands for the same choice as
+// `line` (the same company and agent under the same declaration), whatever names the list gives
+// now, and opens it as a double click does (`open`); where no line does, the list takes the focus.
+void chooseSameDeclaration(QListWidget *list, const QString &line,
+                           const std::function<void()> &open);
 
 } // namespace certif
