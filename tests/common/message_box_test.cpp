@@ -32,9 +32,9 @@ namespace {
 
 using namespace platform;
 
-// Shows the box through the programs' own call and runs `look` on it once it is on screen; `look`
-// answers it. Returns the answer.
-int showBox(const QString &text, int style, const std::function<void(QDialog *)> &look)
+// Runs `show`, and `look` once on the modal box it puts on screen; `look` answers it. Whether a
+// box was seen.
+bool whenShown(const std::function<void()> &show, const std::function<void(QDialog *)> &look)
 {
     bool seen = false;
     QTimer poll;
@@ -56,8 +56,17 @@ int showBox(const QString &text, int style, const std::function<void(QDialog *)>
             box->reject();
     });
     poll.start();
-    const int answer = MsgBox(text, style, QStringLiteral("Gestione Modello 770/2007"));
-    EXPECT_TRUE(seen);
+    show();
+    return seen;
+}
+
+// Shows the box through the programs' own call and runs `look` on it once it is on screen; `look`
+// answers it. Returns the answer.
+int showBox(const QString &text, int style, const std::function<void(QDialog *)> &look)
+{
+    int answer = 0;
+    EXPECT_TRUE(whenShown(
+        [&] { answer = MsgBox(text, style, QStringLiteral("Gestione Modello 770/2007")); }, look));
     return answer;
 }
 
@@ -517,18 +526,17 @@ TEST(MessageBox, TheReloadsQuestionFitsWithItsButtonsInSight)
 {
     for (const bool cancel : {false, true}) {
         SCOPED_TRACE(cancel ? "Annulla" : "a code typed, then Enter");
-        bool seen = false;
-        QTimer poll;
-        poll.setInterval(10);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto *box = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible() || seen)
-                return;
-            if (!box->isActiveWindow()) {
-                box->activateWindow();
-                return;
-            }
-            seen = true;
+        std::optional<loadedcopy::Answer> answer;
+        const auto ask = [&answer] {
+            answer = loadedcopy::ask(
+                QStringLiteral("Gestione Modello 770/2007 (Semplificato) - Importa file "
+                               "dichiarazioni"),
+                QStringLiteral("Il file porta la dichiarazione di SOCIETA' COOPERATIVA DI "
+                               "PRODUZIONE E LAVORO ALFA SRL SEDE LEGALE, codice fiscale "
+                               "01234567890."),
+                QStringLiteral("021"), widestCandidates());
+        };
+        EXPECT_TRUE(whenShown(ask, [&](QDialog *box) {
             const QRect screen = box->screen()->availableGeometry();
             const QString size = qEnvironmentVariable("TX_SMALL_SCREEN");
             if (!size.isEmpty()) {
@@ -574,16 +582,7 @@ TEST(MessageBox, TheReloadsQuestionFitsWithItsButtonsInSight)
             // N is typed, not taken for a button's letter.
             QTest::keyClicks(line, QStringLiteral("9"));
             QTest::keyClick(line, Qt::Key_Return);
-        });
-        poll.start();
-        const std::optional<loadedcopy::Answer> answer =
-            loadedcopy::ask(QStringLiteral("Gestione Modello 770/2007 (Semplificato) - Importa "
-                                           "file dichiarazioni"),
-                            QStringLiteral("Il file porta la dichiarazione di SOCIETA' "
-                                           "COOPERATIVA DI PRODUZIONE E LAVORO ALFA SRL SEDE "
-                                           "LEGALE, codice fiscale 01234567890."),
-                            QStringLiteral("021"), widestCandidates());
-        EXPECT_TRUE(seen);
+        }));
         if (cancel) {
             EXPECT_FALSE(answer.has_value());
         } else {
@@ -597,18 +596,12 @@ TEST(MessageBox, TheReloadsQuestionFitsWithItsButtonsInSight)
 // Letters typed into the input box are its text: N answers "nessuna", it presses no button.
 TEST(MessageBox, AnInputBoxTakesEveryLetterTyped)
 {
-    bool seen = false;
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto *box = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible() || seen)
-            return;
-        if (!box->isActiveWindow()) {
-            box->activateWindow();
-            return;
-        }
-        seen = true;
+    QString typed;
+    const auto ask = [&typed] {
+        typed = InputBox(QStringLiteral("Codice azienda"), QStringLiteral("Gestione Modello 770"),
+                         QStringLiteral("001"));
+    };
+    EXPECT_TRUE(whenShown(ask, [](QDialog *box) {
         auto *line = box->findChild<QLineEdit *>(QStringLiteral("InputBoxText"));
         ASSERT_NE(line, nullptr);
         EXPECT_EQ(line->text(), QStringLiteral("001"));
@@ -617,10 +610,6 @@ TEST(MessageBox, AnInputBoxTakesEveryLetterTyped)
         EXPECT_TRUE(box->isVisible());
         EXPECT_EQ(line->text(), QStringLiteral("NA"));
         QTest::keyClick(line, Qt::Key_Return);
-    });
-    poll.start();
-    EXPECT_EQ(InputBox(QStringLiteral("Codice azienda"), QStringLiteral("Gestione Modello 770"),
-                       QStringLiteral("001")),
-              QStringLiteral("NA"));
-    EXPECT_TRUE(seen);
+    }));
+    EXPECT_EQ(typed, QStringLiteral("NA"));
 }
