@@ -11,9 +11,9 @@ namespace {
 
 // The tables a page loads a row of whose key is no number the database gives (SEQ of the
 // certifications and section ST lines is an AUTOINCREMENT key of its own).
-const QStringList TABLES{QStringLiteral("FRONTESPIZIO"),  QStringLiteral("ANAGSOSTITUTI"),
+const QStringList TABLES{QStringLiteral("FRONTESPIZIO"),     QStringLiteral("ANAGSOSTITUTI"),
                          QStringLiteral("ANAFORNMAGNETICO"), QStringLiteral("PERCETTORI"),
-                         QStringLiteral("PERCPARCELLE"),  QStringLiteral("QUADROSX")};
+                         QStringLiteral("PERCPARCELLE"),     QStringLiteral("QUADROSX")};
 
 const QString IDENTITY = QString::fromLatin1(db::IDENTITY_COLUMN);
 
@@ -69,14 +69,15 @@ void rebuild(db::Database &database, const QString &table)
                                                      "type = 'index' AND tbl_name = ? COLLATE "
                                                      "NOCASE AND sql IS NOT NULL"),
                                       {table});
-    const QStringList columns = texts(
-        database, QStringLiteral("SELECT name AS T FROM pragma_table_info(?) ORDER BY cid"), {table});
+    const QStringList columns =
+        texts(database, QStringLiteral("SELECT name AS T FROM pragma_table_info(?) ORDER BY cid"),
+              {table});
     const qsizetype open = declared.indexOf(u'(');
     if (open < 0 || columns.isEmpty())
         return;
     const QString rebuilt = table + QStringLiteral("_CON_IDENTITA");
-    database.execute(QStringLiteral("CREATE TABLE ") + quoted(rebuilt) + QStringLiteral(" (\n    ") +
-                     quoted(IDENTITY) +
+    database.execute(QStringLiteral("CREATE TABLE ") + quoted(rebuilt) +
+                     QStringLiteral(" (\n    ") + quoted(IDENTITY) +
                      QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT, -- the row's identity, "
                                     "never given again\n") +
                      declared.mid(open + 1));

@@ -891,12 +891,11 @@ struct RecordsetImpl
                 marks << QStringLiteral("?");
             QStringList asc = order;
             asc << QStringLiteral("rowid");
-            sql = QStringLiteral("SELECT rowid, ") + tinfo.everyColumn +
-                  QStringLiteral(" FROM ") + quoteIdentifier(table) +
-                  QStringLiteral(" WHERE (") + parts.join(QLatin1Char(',')) +
-                  QStringLiteral(") >= (") + marks.join(QLatin1Char(',')) +
-                  QStringLiteral(") ORDER BY ") + asc.join(QLatin1Char(',')) +
-                  QStringLiteral(" LIMIT ?");
+            sql = QStringLiteral("SELECT rowid, ") + tinfo.everyColumn + QStringLiteral(" FROM ") +
+                  quoteIdentifier(table) + QStringLiteral(" WHERE (") +
+                  parts.join(QLatin1Char(',')) + QStringLiteral(") >= (") +
+                  marks.join(QLatin1Char(',')) + QStringLiteral(") ORDER BY ") +
+                  asc.join(QLatin1Char(',')) + QStringLiteral(" LIMIT ?");
         }
         ahead.clear();
         QVariantList params = key;
@@ -985,7 +984,7 @@ struct RecordsetImpl
         for (const QString &c : std::as_const(cols))
             orderBy << (forward ? c : c + QStringLiteral(" DESC"));
         return fetch(QStringLiteral("SELECT rowid, ") + tinfo.everyColumn +
-                  QStringLiteral(" FROM ") + quoteIdentifier(table) +
+                         QStringLiteral(" FROM ") + quoteIdentifier(table) +
                          QStringLiteral(" WHERE ") + alternatives.join(QStringLiteral(" OR ")) +
                          QStringLiteral(" ORDER BY ") + orderBy.join(QLatin1Char(',')) +
                          QStringLiteral(" LIMIT 1"),
@@ -1391,8 +1390,8 @@ Recordset Database::openQuery(const QString &sql, const QVariantList &params)
         const auto picked = [&st] {
             std::vector<int> columns;
             for (int i = 0; i < st.columnCount(); ++i)
-                if (st.columnName(i).compare(QLatin1String(IDENTITY_COLUMN),
-                                             Qt::CaseInsensitive) != 0)
+                if (st.columnName(i).compare(QLatin1String(IDENTITY_COLUMN), Qt::CaseInsensitive) !=
+                    0)
                     columns.push_back(i);
             return columns;
         };
@@ -1507,11 +1506,10 @@ void Recordset::seek(const QVariantList &key)
                          (key[i].isNull() ? QStringLiteral(" IS NULL") : QStringLiteral(" = ?"));
         QStringList asc = r.order;
         asc << QStringLiteral("rowid");
-        sql = QStringLiteral("SELECT rowid, ") + r.tinfo.everyColumn +
-              QStringLiteral(" FROM ") + quoteIdentifier(r.table) +
-              QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND ")) +
-              QStringLiteral(" ORDER BY ") + asc.join(QLatin1Char(',')) +
-              QStringLiteral(" LIMIT 1");
+        sql = QStringLiteral("SELECT rowid, ") + r.tinfo.everyColumn + QStringLiteral(" FROM ") +
+              quoteIdentifier(r.table) + QStringLiteral(" WHERE ") +
+              terms.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY ") +
+              asc.join(QLatin1Char(',')) + QStringLiteral(" LIMIT 1");
     }
     r.noMatch = !r.fetch(sql, params);
     if (r.noMatch) {

@@ -34,7 +34,8 @@ class RowBatch
 public:
     explicit RowBatch(int width) : columns(width) {}
     // A batch of the statement's columns `picked`, in that order.
-    explicit RowBatch(std::vector<int> picked) : columns(int(picked.size())), picks(std::move(picked))
+    explicit RowBatch(std::vector<int> picked)
+        : columns(int(picked.size())), picks(std::move(picked))
     {}
 
     // Appends the row the statement stands on, its columns from `from` on (the picked ones,

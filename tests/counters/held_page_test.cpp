@@ -321,8 +321,8 @@ TEST_F(HeldPage, EmployeeCertification)
             const QStringList brought = office_();
 
             const QString box = store(o == Other::DeletedAndImported ? vbNo : vbOK, brought);
-            EXPECT_EQ(box, o == Other::DeletedAndImported ? MADE_AGAIN
-                                                          : notStored("La certificazione"));
+            EXPECT_EQ(box,
+                      o == Other::DeletedAndImported ? MADE_AGAIN : notStored("La certificazione"));
         }
 }
 
@@ -351,8 +351,8 @@ TEST_F(HeldPage, SelfEmploymentCertification)
             const QStringList brought = office_();
 
             const QString box = store(o == Other::DeletedAndImported ? vbNo : vbOK, brought);
-            EXPECT_EQ(box, o == Other::DeletedAndImported ? MADE_AGAIN
-                                                          : notStored("La certificazione"));
+            EXPECT_EQ(box,
+                      o == Other::DeletedAndImported ? MADE_AGAIN : notStored("La certificazione"));
         }
 }
 
@@ -439,10 +439,9 @@ void makeOlder(db::Database &database)
     for (const char *name : {"FRONTESPIZIO", "ANAGSOSTITUTI", "ANAFORNMAGNETICO", "PERCETTORI",
                              "PERCPARCELLE", "QUADROSX"}) {
         const QString table = QString::fromLatin1(name);
-        QString sql = database
-                          .scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = ?"),
-                                  {table})
-                          .toString();
+        QString sql =
+            database.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = ?"), {table})
+                .toString();
         sql.remove(QRegularExpression(QStringLiteral("\\s*\"IDENTITA\"[^\\n]*")));
         sql.replace(QStringLiteral("\"") + table + u'"', QStringLiteral("\"OLD\""));
         QStringList indexes;
@@ -476,8 +475,8 @@ TEST_F(HeldPage, AnOlderYearDatabaseGainsLastingIdentities)
     prepare(true);
     const auto everything = [] {
         QStringList rows;
-        for (const char *table : {"FRONTESPIZIO", "ANAGSOSTITUTI", "PERCETTORI", "PERCPARCELLE",
-                                  "QUADROSX"}) {
+        for (const char *table :
+             {"FRONTESPIZIO", "ANAGSOSTITUTI", "PERCETTORI", "PERCPARCELLE", "QUADROSX"}) {
             db::Recordset rs = DATABASE.openQuery(
                 QStringLiteral("SELECT rowid AS R, * FROM %1").arg(QLatin1String(table)));
             for (; !rs.eof(); rs.moveNext()) {
@@ -500,8 +499,9 @@ TEST_F(HeldPage, AnOlderYearDatabaseGainsLastingIdentities)
             items << rs.text(QStringLiteral("T")) + u'.' + rs.text(QStringLiteral("C")) + u' ' +
                          rs.text(QStringLiteral("Y")) + u' ' + rs.text(QStringLiteral("K"));
         rs.close();
-        db::Recordset ix = DATABASE.openQuery(QStringLiteral(
-            "SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY name"));
+        db::Recordset ix =
+            DATABASE.openQuery(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' "
+                                              "AND sql IS NOT NULL ORDER BY name"));
         for (; !ix.eof(); ix.moveNext())
             items << ix.text(QStringLiteral("name"));
         ix.close();
@@ -534,10 +534,9 @@ TEST_F(HeldPage, AnOlderYearDatabaseGainsLastingIdentities)
     doubleClickLine(w.List1(), lineStarting(w.List1(), QStringLiteral("001 ")));
     type(w.Text1(23), QStringLiteral("VIA ROMA 2"));
     otherProgram(Other::DeletedAndImported);
-    EXPECT_GT(
-        DATABASE.scalar(QStringLiteral("SELECT rowid FROM FRONTESPIZIO WHERE CODAZI = '001'"))
-            .toLongLong(),
-        place);
+    EXPECT_GT(DATABASE.scalar(QStringLiteral("SELECT rowid FROM FRONTESPIZIO WHERE CODAZI = '001'"))
+                  .toLongLong(),
+              place);
     EXPECT_EQ(store(vbNo, office_()), MADE_AGAIN);
 }
 

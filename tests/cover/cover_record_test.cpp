@@ -421,8 +421,7 @@ TEST_F(CoverRecordTest, StoreOverADeclarationMadeAgainMeanwhileWritesNothingAndO
     } cases[] = {
         {"its new export imported", "BETA NUOVA", "00000120", false, madeAgain},
         {"typed anew", "BETA DIGITATA", nullptr, false, madeAgain},
-        {"its new export imported into the same place", "BETA NUOVA", "00000120", true,
-         madeAgain},
+        {"its new export imported into the same place", "BETA NUOVA", "00000120", true, madeAgain},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

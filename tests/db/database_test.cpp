@@ -982,8 +982,9 @@ TEST_F(DatabaseTest, TheIdentityColumnIsNoField)
         {"the table", nullptr, true},
         {"a plain select", "SELECT * FROM SOST WHERE CODAZI = ?", true},
         {"a plain select of a named table", "SELECT s.* FROM SOST s WHERE CODAZI = ?", true},
-        {"a select with a sub-select", "SELECT * FROM SOST WHERE CODAZI IN (SELECT CODAZI FROM "
-                                       "DICH WHERE CODAZI = ?)",
+        {"a select with a sub-select",
+         "SELECT * FROM SOST WHERE CODAZI IN (SELECT CODAZI FROM "
+         "DICH WHERE CODAZI = ?)",
          false},
         {"a join", "SELECT * FROM SOST JOIN DICH USING (CODAZI) WHERE CODAZI = ?", false},
     };
