@@ -8,6 +8,7 @@
 // program brought. A row's identity is never given again, also to a row made again in the very
 // place of the last row deleted.
 
+#include "agents/anagsost.h"
 #include "cascades.h"
 #include "declaration_list.h"
 #include "empl/qualadip.h"
@@ -429,6 +430,39 @@ TEST_F(HeldPage, PayeeRegistry)
         EXPECT_EQ(store(vbNo, brought), madeAgainRefusal);
         if (o == Other::ImportAgain)
             screenshot(window.get(), QStringLiteral("txpayees_made_again"));
+    }
+}
+
+// The agent registry: the import writes the declaration's agents again (deleted and inserted), in
+// the place agent 005 had as the table's last row; the reload finds the agent registered and
+// leaves its row as it was.
+TEST_F(HeldPage, AgentRegistry)
+{
+    for (const Other o : EVERY_OTHER) {
+        SCOPED_TRACE(nameOf(o));
+        prepare();
+        open<registries::ANAGSOST>([](registries::ANAGSOST &w) { w.load(); });
+        doubleClickLine(list(QStringLiteral("List1")),
+                        lineStarting(list(QStringLiteral("List1")), QStringLiteral("005 ")));
+        // What the registry asks of an agent before it stores one.
+        type(QStringLiteral("Text1_7"), QStringLiteral("MILANO"));
+        type(QStringLiteral("Text1_8"), QStringLiteral("MI"));
+        type(QStringLiteral("Text1_9"), QStringLiteral("VIA ROMA 1"));
+        otherProgram(o);
+        const QStringList brought = office_();
+
+        if (o == Other::ReloadOver) {
+            click(QStringLiteral("cmdmemorizza"));
+            EXPECT_EQ(office.dialogs.shown().size(), 0) << office.dialogs.last().text.toStdString();
+            EXPECT_EQ(DATABASE
+                          .scalar(QStringLiteral("SELECT ASOST_7 FROM ANAGSOSTITUTI WHERE CODAZI = "
+                                                 "'005'"))
+                          .toString()
+                          .trimmed(),
+                      QStringLiteral("MILANO"));
+            continue;
+        }
+        EXPECT_EQ(store(vbNo, brought), madeAgainRefusal);
     }
 }
 
