@@ -449,14 +449,13 @@ QString copyOfReason(const QString &original, const QString &copyName, const QSt
 QString copiesBoxHeading()
 {
     return QStringLiteral("Le seguenti dichiarazioni non sono state inserite nel file telematico "
-                          "perche' sono copie, caricate dal file, di una dichiarazione presente "
-                          "in archivio:");
+                          "perche' sono copie caricate dal file, di una dichiarazione presente "
+                          "in archivio o di cui non si sa l'originale:");
 }
 
 QString copiesSummaryHeading()
 {
-    return QStringLiteral("Dichiarazioni non inserite nei file (copie di una dichiarazione "
-                          "presente):");
+    return QStringLiteral("Dichiarazioni non inserite nei file (copie caricate dal file):");
 }
 
 QString copiesCountHeading()
@@ -474,7 +473,9 @@ QString copiesAdvice()
            QStringLiteral(" (azienda accorpatrice la dichiarazione indicata), oppure cancellarla "
                           "con ") +
            item(COVER_PAGES) +
-           QStringLiteral(" (\"Cancella dichiarazione\"); poi ripetere la "
+           QStringLiteral(" (\"Cancella dichiarazione\"). Di una copia di cui non si sa "
+                          "l'originale, rispondere alla domanda che la generazione pone "
+                          "all'avvio, o fare quanto dice la sua riga. Poi ripetere la "
                           "generazione.");
 }
 

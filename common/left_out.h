@@ -151,7 +151,8 @@ struct SendOutcome
     // The payees whose later certifications hold figures the file does not carry
     // (once_per_payee.h), one line each.
     QStringList oncePerPayee;
-    // A recorded copy whose original stands, each with copyOfReason.
+    // A recorded copy whose original stands, each with copyOfReason, or is open, with
+    // loadedcopy::openCopyReason.
     QStringList copies = {};
     // What the files carry more than once.
     QList<FiledTwice> twice = {};
