@@ -499,7 +499,15 @@ QString findingWords(const FiledTwice &twice)
     using Finding = FiledTwice::Finding;
     switch (twice.finding) {
     case Finding::Same:
-        return QStringLiteral("certificato due volte");
+        // Two fees, or two section ST lines of one period, of equal amounts may be two real
+        // payments, as the row choice window says of two lines of one period.
+        return sectionStKind(twice)
+                   ? QStringLiteral("due righe con gli stessi importi (possono essere due "
+                                    "versamenti veri)")
+               : twice.kind == SELF_EMPLOYED
+                   ? QStringLiteral("due compensi con gli stessi importi (possono essere due "
+                                    "pagamenti veri)")
+                   : QStringLiteral("certificato due volte");
     case Finding::TwoCodes:
         // The same payment under the code of before a correction and the new one, or under the
         // absorbed company's code and the absorbing one's in a merger year; or two payments.

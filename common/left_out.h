@@ -179,11 +179,12 @@ QString copiesCountHeading();
 // The step that clears them, told once after their lines.
 QString copiesAdvice();
 
-// The line that names it: what was found ("certificato due volte", "stessi importi sotto due
-// codici fiscali (...): controllare", "due certificazioni diverse dello stesso percettore:
-// controllare"), the payee by name and fiscal code (or the period), the codes that certify it, the
-// declarations and company codes it stands in, and the item of the main menu whose program shows
-// the rows.
+// The line that names it: what was found ("certificato due volte", for fees and section ST lines
+// "due compensi ..."/"due righe con gli stessi importi (possono essere due versamenti veri)",
+// "stessi importi sotto due codici fiscali (...): controllare", "due certificazioni diverse dello
+// stesso percettore: controllare"), the payee by name and fiscal code (or the period), the codes
+// that certify it, the declarations and company codes it stands in, and the item of the main menu
+// whose program shows the rows.
 QString filedTwiceLine(const FiledTwice &twice);
 QStringList filedTwiceLines(const QList<FiledTwice> &all);
 QString filedTwiceBoxHeading();

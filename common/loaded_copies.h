@@ -105,8 +105,8 @@ struct Answer
 // copy standing for a deleted original, which one. The clerk types a code of the list (a code
 // typed short, "5", is the list's "005") or N; another code is refused and asked again. Nothing is
 // preselected. With no candidate the box says so, and that N keeps the copy as a declaration of
-// its own, which is otherwise deleted. std::nullopt when the clerk cancels. `codazi` is the code
-// the copy has or will have.
+// its own (one not to be kept is deleted with the cover page's program). std::nullopt when the
+// clerk cancels. `codazi` is the code the copy has or will have.
 std::optional<Answer> ask(const QString &title, const QString &heading, const QString &codazi,
                           const QList<Original> &candidates);
 // The closing words of a load the clerk answered: `answer` of the declaration loaded under

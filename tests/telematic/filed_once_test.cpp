@@ -324,6 +324,10 @@ TEST_F(FiledOnce, WhatTheFilesCarryMoreThanOnceIsNamedByWhatTheyCarry)
         "; programma 'Certificazioni Lavoro autonomo / Provvigioni / Redditi diversi'");
     const QString ST_PROGRAM = QStringLiteral("; programma 'Quadro ST'");
     const QString SAME = QStringLiteral("certificato due volte: ");
+    const QString SAME_FEE =
+        QStringLiteral("due compensi con gli stessi importi (possono essere due pagamenti veri): ");
+    const QString SAME_ST =
+        QStringLiteral("due righe con gli stessi importi (possono essere due versamenti veri): ");
     const QString TWO_CODES =
         QStringLiteral("stessi importi sotto due codici fiscali (un codice corretto, una fusione, "
                        "o due pagamenti veri): controllare - ");
@@ -350,12 +354,12 @@ TEST_F(FiledOnce, WhatTheFilesCarryMoreThanOnceIsNamedByWhatTheyCarry)
                                                    : DIFFER) +
                        employee + codes + places + EMPLOYEE_PROGRAM;
         if (kinds.contains(u'H'))
-            out << (finding == Finding::Same       ? SAME
+            out << (finding == Finding::Same       ? SAME_FEE
                     : finding == Finding::TwoCodes ? TWO_CODES
                                                    : DIFFER) +
                        fee + codes + places + FEE_PROGRAM;
         if (kinds.contains(u'E'))
-            out << (finding == Finding::Same       ? SAME
+            out << (finding == Finding::Same       ? SAME_ST
                     : finding == Finding::TwoCodes ? TWO_CODES_ST
                                                    : DIFFER_ST) +
                        period + codes + places + ST_PROGRAM;
@@ -502,7 +506,7 @@ TEST_F(FiledOnce, WhatTheFilesCarryMoreThanOnceIsNamedByWhatTheyCarry)
     ASSERT_EQ(office.dialogs.shown().size(), 1);
     const QString box = office.dialogs.shown().first().text;
     EXPECT_TRUE(box.contains(
-        leftout::filedTwiceBoxHeading() + platform::CR + platform::CR + SAME + fee + ofAlfa +
+        leftout::filedTwiceBoxHeading() + platform::CR + platform::CR + SAME_FEE + fee + ofAlfa +
         QStringLiteral(", dich. 001 (2 righe)") + FEE_PROGRAM + platform::CR + DIFFER_ST + period +
         QStringLiteral(", codice fiscale ") + BETA +
         QStringLiteral(", dich. 002, dich. 002 ditta 018") + ST_PROGRAM + platform::CR))
