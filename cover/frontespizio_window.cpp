@@ -865,14 +865,13 @@ void FRONTESPIZIO::SistemaTabIndex()
 
 void FRONTESPIZIO::IMPOSTATESTATA()
 {
-    const QString surname = vb::Trim(RSFRONTESPIZIO.text(QStringLiteral("FR_3")));
+    QString name = u' ' + vb::Trim(RSFRONTESPIZIO.text(QStringLiteral("FR_3")));
     if (!vb::Trim(RSFRONTESPIZIO.text(QStringLiteral("FR_14"))).isEmpty())
-        labCOGNODEN->setText(u' ' + surname + u' ' +
-                             vb::Trim(RSFRONTESPIZIO.text(QStringLiteral("FR_2"))));
-    else
-        labCOGNODEN->setText(u' ' + surname);
+        name += u' ' + vb::Trim(RSFRONTESPIZIO.text(QStringLiteral("FR_2")));
     CODAZIATTUALE = RSFRONTESPIZIO.text(QStringLiteral("CODAZI"));
     CFDATTUALE = RSFRONTESPIZIO.text(QStringLiteral("CFD"));
+    // A copy the reload recorded says so beside its name.
+    labCOGNODEN->setText(name + loadedcopy::copyMark(DATABASE, CODAZIATTUALE, CFDATTUALE));
     labCF->setText(u' ' + CFDATTUALE);
     labAZI->setText(u' ' + CODAZIATTUALE);
     labCOGNODEN->repaint();

@@ -7,6 +7,7 @@
 #include "common.h"
 #include "declaration_rows.h"
 #include "export_layout.h"
+#include "loaded_copies.h"
 #include "masks.h"
 #include "platform/dialogs.h"
 #include "platform/printer.h"
@@ -83,10 +84,10 @@ constexpr int PAGE_MARGIN = 120;
 constexpr int CONTENT_WIDTH = PAGE_WIDTH - 420;
 const char *const MONTH_INITIALS = "GFMAMGLASOND";
 
+// The line chosen in a list as the window built it, without the mark a copy shows.
 QString currentText(const QListWidget *l)
 {
-    const QListWidgetItem *item = l->currentItem();
-    return item ? item->text() : QString();
+    return loadedcopy::lineOf(l->currentItem());
 }
 
 QFont captionFont()
@@ -922,9 +923,7 @@ void QUALADIP::LISTADICHIARAZIONI()
     for (int i = 0; i < 3; ++i)
         if (Option3[i]->isChecked())
             order = i;
-    const QStringList lines = certif::declarationLines(order);
-    List1->clear();
-    List1->addItems(lines);
+    certif::listDeclarations(List1, order);
     List1->setCurrentRow(-1);
 }
 
@@ -1017,10 +1016,12 @@ void QUALADIP::IMPOSTATESTATADIC()
     if (!DICHSEL.isEmpty()) {
         RSFRONTESPIZIO.seek({key.declarantCode(), key.cfd()});
         if (!RSFRONTESPIZIO.noMatch()) {
+            // A copy the reload recorded says so beside its name.
             LabCOGNODEN->setText(QLatin1Char(' ') +
                                  vb::Trim(vb::Trim(RSFRONTESPIZIO.text(QStringLiteral("FR_3"))) +
                                           QLatin1Char(' ') +
-                                          vb::Trim(RSFRONTESPIZIO.text(QStringLiteral("FR_2")))));
+                                          vb::Trim(RSFRONTESPIZIO.text(QStringLiteral("FR_2")))) +
+                                 loadedcopy::copyMark(DATABASE, key.declarantCode(), key.cfd()));
             LabCFD->setText(QLatin1Char(' ') + RSFRONTESPIZIO.text(QStringLiteral("CFD")));
             LabAZI->setText(QLatin1Char(' ') + RSFRONTESPIZIO.text(QStringLiteral("CODAZI")));
         }

@@ -3,6 +3,7 @@
 #include "archive_checks.h"
 #include "common.h"
 #include "declaration_rows.h"
+#include "loaded_copies.h"
 #include "masks.h"
 #include "platform/dialogs.h"
 #include "platform/printer.h"
@@ -412,7 +413,11 @@ void QUADROSX::LISTADICHIARAZIONI()
                            RSSQL2.text(QStringLiteral("FR_3"));
             if (!vb::Trim(RSSQL2.text(QStringLiteral("FR_14"))).isEmpty())
                 line += u' ' + RSSQL2.text(QStringLiteral("FR_2"));
-            list1->addItem(line);
+            // A copy is told from its original.
+            loadedcopy::addLine(list1, line,
+                                loadedcopy::copyMark(DATABASE,
+                                                     RSSQL2.text(QStringLiteral("CODAZI")),
+                                                     RSSQL2.text(QStringLiteral("CFD"))));
         }
     }
     RSSQL2.close();
@@ -426,8 +431,11 @@ void QUADROSX::onOption(int)
 
 void QUADROSX::IMPOSTATESTATADIC()
 {
-    const QString line = list1->currentItem() ? list1->currentItem()->text() : QString();
-    labCOGNODEN->setText(u' ' + vb::Trim(vb::Mid(line, 21, 60)));
+    // The line as built: its name's columns hold the name alone, without a copy's mark.
+    const QString line = loadedcopy::lineOf(list1->currentItem());
+    // A copy the reload recorded says so beside its name.
+    labCOGNODEN->setText(u' ' + vb::Trim(vb::Mid(line, 21, 60)) +
+                         loadedcopy::copyMark(DATABASE, vb::Mid(line, 1, 3), vb::Mid(line, 5, 16)));
     labCF->setText(u' ' + vb::Trim(vb::Mid(line, 5, 16)));
     labAZI->setText(u' ' + vb::Trim(vb::Mid(line, 1, 3)));
     for (QLabel *l : {labCOGNODEN, labCF, labAZI})

@@ -1,6 +1,8 @@
 // The window as the user sees it in each of its states: the declaration list, the page, a
 // regional line shown and a regional line open for editing. Nothing overlaps, no caption is cut.
+#include "loaded_copies.h"
 #include "sx_window_fixture.h"
+#include "tests/support/copy_mark.h"
 #include "tests/support/layout_check.h"
 
 #include <QLabel>
@@ -78,6 +80,34 @@ TEST_F(SxLayoutTest, EveryBoxOfSX39AndSX41StandsUnderItsOwnCaption)
             EXPECT_LE(line[0]->geometry().top(), box.bottom()) << b.line;
         }
     }
+}
+
+// 009 is 002's declaration loaded again by the reload, recorded as its copy: its line carries the
+// mark within the list's width, and so does the heading of its section. 002 is marked nowhere.
+class SxCopyTest : public SxWindowTest
+{
+public:
+    void prepare() override
+    {
+        insertCover(QStringLiteral("009"), CF_COMPANY, QStringLiteral("ALFA SRL"));
+        loadedcopy::mark(DATABASE, QStringLiteral("009"), CF_COMPANY, QStringLiteral("002"));
+    }
+};
+
+TEST_F(SxCopyTest, ACopyIsMarkedInTheListAndInTheHeading)
+{
+    txtest::expectCopyLine(w().List1(), QStringLiteral("009"), CF_COMPANY,
+                           QStringLiteral(" (copia della 002)"));
+    EXPECT_EQ(txtest::markedLines(w().List1()), 1);
+    openDeclaration(QStringLiteral("009"));
+    EXPECT_EQ(control<QLabel>(QStringLiteral("LabCOGNODEN"))->text(),
+              QStringLiteral(" ALFA SRL (copia della 002)"));
+    const QStringList faults = txtest::layoutFaults(window.get());
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+    txtest::screenshot(window.get(), QStringLiteral("sx_copy_heading"));
+    click(QStringLiteral("cmdselprec_1"));
+    openDeclaration(QStringLiteral("002"));
+    EXPECT_EQ(control<QLabel>(QStringLiteral("LabCOGNODEN"))->text(), QStringLiteral(" ALFA SRL"));
 }
 
 } // namespace
