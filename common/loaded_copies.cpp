@@ -21,9 +21,6 @@ namespace {
 
 const QString TABLE = QStringLiteral("CARICATIDAFILE");
 
-// What a list of declarations shows after the name of a cover page recorded here.
-const QString LIST_MARK = QStringLiteral(" (caricata dal file)");
-
 // The answer of the question that makes a load no copy. A declaration deleted and loaded back
 // while a copy of it stands for it is that copy's copy: the line leaves that case out, and the
 // question names the copy that stands for it.
@@ -766,25 +763,60 @@ void forget(db::Database &database, const QString &codazi, const QString &cfd)
                          {codazi, cfd});
 }
 
+QString copyMark(db::Database &database, const QString &codazi, const QString &cfd)
+{
+    const QString original = standingOriginal(database, codazi, cfd);
+    if (original.isEmpty())
+        return {};
+    if (isOpen(original))
+        return QStringLiteral(" (copia, originale da indicare)");
+    return QStringLiteral(" (copia della ") + original + u')';
+}
+
 QString listLine(const QListWidget *list, db::Database &database, const QString &codazi,
                  const QString &cfd, const QString &line)
 {
-    return marked(database, codazi, cfd) ? markedLine(list, line) : line;
+    return markedLine(list, line, copyMark(database, codazi, cfd));
 }
 
-QString markedLine(const QListWidget *list, const QString &line)
+QString markedLine(const QListWidget *list, const QString &line, const QString &mark)
 {
-    const int room = kit::lineRoom(list);
-    const QFontMetrics metrics(list->font());
+    if (mark.isEmpty())
+        return line;
     // The code, the fiscal code and the blanks around it: columns 1 to 21.
     constexpr int KEY_COLUMNS = 21;
-    QString name = line.mid(KEY_COLUMNS);
-    QString shown = line + LIST_MARK;
+    // The fewest blanks that keep a hidden key out of sight.
+    constexpr int KEY_BLANKS = 20;
+    const int keyAt = kit::hiddenKeyAt(line);
+    QString text = keyAt < 0 ? line : line.left(keyAt);
+    while (text.endsWith(u' '))
+        text.chop(1);
+    const int room = kit::lineRoom(list);
+    const QFontMetrics metrics(list->font());
+    QString name = text.mid(KEY_COLUMNS);
+    QString shown = text + mark;
     while (!name.isEmpty() && metrics.horizontalAdvance(shown) > room) {
         name.chop(1);
-        shown = line.left(KEY_COLUMNS) + name.trimmed() + LIST_MARK;
+        shown = text.left(KEY_COLUMNS) + name.trimmed() + mark;
     }
-    return shown;
+    if (keyAt < 0)
+        return shown;
+    // The key stays where it was, counted from either end, where the blanks before it leave room.
+    return shown + QString(qMax(KEY_BLANKS, int(keyAt - shown.size())), u' ') + line.mid(keyAt);
+}
+
+void addLine(QListWidget *list, const QString &line, const QString &mark)
+{
+    auto *item = new QListWidgetItem(markedLine(list, line, mark), list);
+    item->setData(Qt::UserRole, line);
+}
+
+QString lineOf(const QListWidgetItem *item)
+{
+    if (!item)
+        return {};
+    const QVariant built = item->data(Qt::UserRole);
+    return built.isValid() ? built.toString() : item->text();
 }
 
 } // namespace loadedcopy

@@ -44,6 +44,7 @@
 #include <optional>
 
 class QListWidget;
+class QListWidgetItem;
 
 namespace db {
 class Database;
@@ -189,14 +190,27 @@ void bringUpToDate(db::Database &database);
 // declaration that is not recorded.
 void forget(db::Database &database, const QString &codazi, const QString &cfd);
 
+// What tells a recorded copy in a list of declarations and in the heading of a window that works
+// on one, after the declaration's name: " (copia della NNN)", NNN the company code of the
+// declaration holding its original's rows (standingOriginal), or " (copia, originale da indicare)"
+// where nobody has told it yet; empty for any other cover page, a copy standing for an original
+// that went too (it is a declaration of its own).
+QString copyMark(db::Database &database, const QString &codazi, const QString &cfd);
+
 // The line `line` of the declaration (codazi, cfd) in a list of declarations, whose lines carry
-// the company code in columns 1 to 3 and the fiscal code in columns 5 to 20, cut back by position,
-// and the name from column 22. Marked when the reload loaded the cover page beside another of its
-// fiscal code: the mark follows the name within the list's width, the name giving way, so that
-// the mark is never past the edge; the code and the fiscal code keep their columns.
+// the company code in columns 1 to 3, the fiscal code in columns 5 to 20 and the name from column
+// 22, marked as copyMark says: the mark follows the name within the list's width, the name giving
+// way, so that the mark is never past the edge. The code and the fiscal code keep their columns,
+// and a hidden key at the end of the line (kit::hiddenKeyAt) its place and its blanks.
 QString listLine(const QListWidget *list, db::Database &database, const QString &codazi,
                  const QString &cfd, const QString &line);
-// `line` marked as listLine marks a recorded cover page's, for one already known to be recorded.
-QString markedLine(const QListWidget *list, const QString &line);
+// `line` marked with `mark` (copyMark) as listLine marks it; unchanged for an empty mark.
+QString markedLine(const QListWidget *list, const QString &line, const QString &mark);
+// Adds `line` to `list`, shown marked with `mark` as markedLine marks it. The line keeps the name
+// in its own columns for whatever the window reads from it: the item holds it as built, as
+// lineOf gives it back.
+void addLine(QListWidget *list, const QString &line, const QString &mark);
+// The line of `item` as the window built it, without the mark it shows; "" for none.
+QString lineOf(const QListWidgetItem *item);
 
 } // namespace loadedcopy

@@ -98,7 +98,10 @@ QString groupHeading(const QString &group)
 // or to the start of a new line. The last line of the first page stands at the foot of the page,
 // below every pop-up, and takes the boxes of the state, legal nature and situation beside the
 // end of the fiscal domicile.
-enum class CellPlace { RightEnd, NewLine, Foot, SameLine };
+// Where a box stands besides next in its line: at the right end of it, starting a new line, on the
+// page's foot line, going on in the line of the block before it, or right under the box before
+// it as the second line of what that box's caption names.
+enum class CellPlace { RightEnd, NewLine, Foot, SameLine, Under };
 
 CellPlace const *cellPlace(int box)
 {
@@ -106,7 +109,8 @@ CellPlace const *cellPlace(int box)
         {12, CellPlace::RightEnd}, {22, CellPlace::RightEnd}, {16, CellPlace::RightEnd},
         {84, CellPlace::RightEnd}, {17, CellPlace::Foot},     {26, CellPlace::SameLine},
         {98, CellPlace::RightEnd}, {31, CellPlace::RightEnd}, {37, CellPlace::RightEnd},
-        {39, CellPlace::RightEnd}, {82, CellPlace::NewLine},
+        {39, CellPlace::RightEnd}, {82, CellPlace::NewLine},  {58, CellPlace::Under},
+        {60, CellPlace::Under},
     };
     const auto it = places.find(box);
     return it == places.end() ? nullptr : &it->second;
@@ -443,6 +447,7 @@ void FRONTESPIZIO::buildPage(int pageNumber)
     std::vector<QWidget *> rightRun; // the cells being pushed to the right end of their line
     std::vector<QWidget *> foot;     // the line at the foot of the page
     bool atFoot = false;
+    QWidget *previous = nullptr; // the box placed last
     for (std::size_t c = 0; c < cells.size(); ++c) {
         const Cell &cell = cells[c];
         const int n = boxNumber(cell.name);
@@ -575,6 +580,16 @@ void FRONTESPIZIO::buildPage(int pageNumber)
             if (textWidth > cellWidth)
                 captionLines = 2;
         }
+        if (place && *place == CellPlace::Under && previous && def->kind != Kind::F) {
+            // The second line of a signature: under the first, its caption over both.
+            control->setGeometry(previous->x(), previous->y() + previous->height() + 2, boxWidth,
+                                 boxHeight);
+            rowHeight = std::max(rowHeight, control->y() + boxHeight - y);
+            if (atFoot)
+                foot.push_back(control);
+            previous = control;
+            continue;
+        }
         if (place && (*place == CellPlace::NewLine || *place == CellPlace::Foot))
             newLine();
         atFoot = atFoot || (place && *place == CellPlace::Foot);
@@ -643,6 +658,7 @@ void FRONTESPIZIO::buildPage(int pageNumber)
         }
         rowHeight = std::max(rowHeight, height);
         x += cellWidth + gap;
+        previous = control;
         if (atFoot)
             foot.insert(foot.end(), cellWidgets.begin(), cellWidgets.end());
         if (place && *place == CellPlace::RightEnd) {
@@ -849,14 +865,13 @@ void FRONTESPIZIO::SistemaTabIndex()
 
 void FRONTESPIZIO::IMPOSTATESTATA()
 {
-    const QString surname = vb::Trim(RSFRONTESPIZIO.text(QStringLiteral("FR_3")));
+    QString name = u' ' + vb::Trim(RSFRONTESPIZIO.text(QStringLiteral("FR_3")));
     if (!vb::Trim(RSFRONTESPIZIO.text(QStringLiteral("FR_14"))).isEmpty())
-        labCOGNODEN->setText(u' ' + surname + u' ' +
-                             vb::Trim(RSFRONTESPIZIO.text(QStringLiteral("FR_2"))));
-    else
-        labCOGNODEN->setText(u' ' + surname);
+        name += u' ' + vb::Trim(RSFRONTESPIZIO.text(QStringLiteral("FR_2")));
     CODAZIATTUALE = RSFRONTESPIZIO.text(QStringLiteral("CODAZI"));
     CFDATTUALE = RSFRONTESPIZIO.text(QStringLiteral("CFD"));
+    // A copy the reload recorded says so beside its name.
+    labCOGNODEN->setText(name + loadedcopy::copyMark(DATABASE, CODAZIATTUALE, CFDATTUALE));
     labCF->setText(u' ' + CFDATTUALE);
     labAZI->setText(u' ' + CODAZIATTUALE);
     labCOGNODEN->repaint();

@@ -3,6 +3,7 @@
 #include "common.h"
 #include "db/database.h"
 #include "db/db_error.h"
+#include "loaded_copies.h"
 #include "masks.h"
 #include "platform/dialogs.h"
 #include "registry_rules.h"
@@ -629,7 +630,8 @@ void RegistryWindow::openLookUp(int n)
     const int inner = look.frame.width - 100;
     kit::place(LabTabmin, 50, 240, inner, 255);
     kit::place(ListTabmin, 50, 540, inner, look.frame.height - 600);
-    ListTabmin->addItems(look.lines);
+    for (int i = 0; i < look.lines.size(); ++i)
+        ListTabmin->addItem(loadedcopy::markedLine(ListTabmin, look.lines[i], look.marks.value(i)));
     LabTabmin->setText(look.caption);
     lookUpCodeWidth = look.codeWidth;
     lookUpTarget = look.target;

@@ -221,6 +221,9 @@ protected:
         TwipsRect frame;
         QString caption;
         QStringList lines;
+        // What follows the name on a line of a declaration (loadedcopy::copyMark), line by line;
+        // put within the list's width once the list has it.
+        QStringList marks;
         int codeWidth = 0;
         EntryBox *target = nullptr;
         // False when the look-up has told the user why it has nothing to show.

@@ -464,7 +464,7 @@ constexpr Field FIELDS[] = {
     {3, 10, 0, Kind::None, 0, -1, LoadRule::NotRead, StoreRule::NotStored, Typing::None, nullptr,
      true, Leaving::Unchanged, ""},
     {3, 11, 10, Kind::Code, 1, 211, LoadRule::Text, StoreRule::TrimmedText, Typing::Choice,
-     "123456789 ", true, Leaving::Unchanged, "CASSA"},
+     "123456789 ", true, Leaving::Unchanged, "CASSA - Reg. f.s."},
     {3, 12, 0, Kind::None, 0, -1, LoadRule::NotRead, StoreRule::NotStored, Typing::None, nullptr,
      true, Leaving::Unchanged, ""},
     {3, 13, 9, Kind::Check, 0, -1, LoadRule::MonthBlock, StoreRule::CheckText, Typing::None,
@@ -478,13 +478,13 @@ constexpr Field FIELDS[] = {
     {3, 17, 10, Kind::Code, 7, -1, LoadRule::Text, StoreRule::TrimmedText, Typing::Upper, nullptr,
      true, Leaving::Unchanged, "Codice identificativo att.da SPT del MEF"},
     {3, 18, 10, Kind::Code, 1, 18, LoadRule::Text, StoreRule::TrimmedText, Typing::Choice,
-     "123456789 ", true, Leaving::Unchanged, "CASSA"},
+     "123456789 ", true, Leaving::Unchanged, "CASSA - Pens."},
     {3, 19, 10, Kind::Code, 1, 219, LoadRule::Text, StoreRule::TrimmedText, Typing::Choice,
-     "123456789 ", true, Leaving::Unchanged, "CASSA"},
+     "123456789 ", true, Leaving::Unchanged, "CASSA - Prev."},
     {3, 20, 10, Kind::Code, 1, 20, LoadRule::Text, StoreRule::TrimmedText, Typing::Choice,
-     "123456789 ", true, Leaving::Unchanged, "CASSA"},
+     "123456789 ", true, Leaving::Unchanged, "CASSA - Cred."},
     {3, 21, 10, Kind::Code, 1, 21, LoadRule::Text, StoreRule::TrimmedText, Typing::Choice,
-     "123456789 ", true, Leaving::Unchanged, "CASSA"},
+     "123456789 ", true, Leaving::Unchanged, "CASSA - Enpdep"},
     {3, 22, 10, Kind::Year, 4, -1, LoadRule::Text, StoreRule::TrimmedText, Typing::Whole, nullptr,
      false, Leaving::ZeroPad, "Anno di riferimento"},
     {3, 23, 10, Kind::Amount, 14, -1, LoadRule::Amount, StoreRule::Number, Typing::Amount, nullptr,
@@ -926,6 +926,120 @@ constexpr const char *PAGE_ROWS[14] = {
     "46,L46,47-64,65,165,66,166",
 };
 
+using enum TitleKind;
+
+// The titles of the pages, page by page, top to bottom; a block's title comes before the titles
+// inside it, and titles that begin at the same box stand on one line.
+constexpr const char *TFR_PART = "TRATTAMENTO DI FINE RAPPORTO, INDENNITA' EQUIPOLLENTI, ALTRE "
+                                 "INDENNITA' E PRESTAZIONI IN FORMA DI CAPITALE";
+constexpr const char *EMENS_MONTHS = "MESI PER I QUALI E' STATA PRESENTATA LA DENUNCIA EMENS";
+constexpr const char *ALL_BUT = "Tutti con esclusione di";
+constexpr const char *WITHHELD = "Contributi a carico lavoratore trattenuti";
+constexpr const char *SECOND_INSTALMENT = "SECONDA RATA ACCONTO IRPEF PER IL 2006";
+constexpr Title TITLES[] = {
+    {1, Part, 0, 0, "PARTE B"},
+    {1, Part, 0, 0, "DATI FISCALI"},
+    {1, Heading, 1, 17, "DATI PER EVENTUALE COMPILAZIONE DELLA DICHIARAZIONE DEI REDDITI"},
+    {1, Group, 4, 65,
+     "Numero di giorni per i quali spettano le deduzioni di cui all'art.11 c.2 e 3 del TUIR"},
+    {1, Group, 8, 74, "Addizionale comunale all'Irpef"},
+    {1, Group, 11, 75, "Addizionale comunale all'Irpef sospesa"},
+
+    {2, Part, 0, 0, "DATI FISCALI"},
+    {2, Heading, 66, 72, "ALTRI DATI"},
+
+    {3, Part, 0, 0, "DATI FISCALI"},
+    {3, Heading, 33, 46, "DATI RELATIVI AI CONGUAGLI"},
+    {3, Group, 33, 34, "INCAPIENZA IN SEDE DI CONGUAGLIO"},
+    {3, Group, 35, 36, "REDDITI EROGATI DA ALTRI SOGGETTI"},
+    {3, Group, 38, 39, "Causa"},
+    {3, Heading, 47, 73, "COMPENSI RELATIVI AGLI ANNI PRECEDENTI SOGGETTI A TASSAZIONE SEPARATA"},
+
+    {4, Part, 0, 0, TFR_PART},
+    {4, Heading, 1, 5,
+     "TRATTAMENTO DI FINE RAPPORTO, ALTRE INDENNITA' E SOMME SOGGETTE A TASSAZIONE SEPARATA"},
+    {4, Heading, 6, 82, "DATI RELATIVI AL RAPPORTO DI LAVORO"},
+    {4, Heading, 8, 39, "INDENNITA' EQUIPOLLENTI ED ALTRE INDENNITA'"},
+    {4, Group, 8, 33, "Indennità equipollenti"},
+    {4, Group, 18, 39, "Altre indennità"},
+
+    {5, Part, 0, 0, TFR_PART},
+    {5, Heading, 43, 38,
+     "TFR ED ALTRE INDENNITA' MATURATE AL 31/12/2000 - PASSAGGI DA INDENNITA' EQUIPOLLENTI A TFR"},
+    {5, Heading, 22, 121, "TFR"},
+    {5, Group, 55, 120, "Altre indennità"},
+    {5, Group, 57, 49, "Incentivo all'esodo"},
+
+    {6, Part, 0, 0, TFR_PART},
+    {6, Heading, 102, 124, "TFR ED ALTRE INDENNITA' MATURATE DAL 1/1/2001"},
+    {6, Heading, 29, 47, "TFR"},
+    {6, Group, 63, 107, "Altre indennità"},
+    {6, Group, 35, 78, "Incentivo all'esodo"},
+
+    {7, Part, 0, 0, TFR_PART},
+    {7, Heading, 125, 41,
+     "PRESTAZIONI IN FORMA DI CAPITALE MATURATE AL 31/12/2000 EROGATE DA FORME PENSIONISTICHE"},
+    {7, Heading, 128, 48,
+     "PRESTAZIONI IN FORMA DI CAPITALE MATURATE DAL 1/1/2001 EROGATE DA FORME PENSIONISTICHE"},
+    {7, Group, 52, 53, "ART. 4, 3° COMMA, LEGGE N. 482/1985"},
+    {7, Group, 117, 118, "RAPPORTI DI LAVORO CESSATI AL 31/12/1973"},
+
+    {8, Part, 0, 0, TFR_PART},
+    {8, Heading, 59, 68, "DATI RIEPILOGATIVI"},
+    {8, Heading, 71, 73, "ART. 2122 CODICE CIVILE"},
+    {8, Heading, 84, 101, "ANNOTAZIONI"},
+
+    {9, Part, 0, 0, "PARTE C"},
+    {9, Heading, 3, 81, "DATI PREVIDENZIALI ED ASSISTENZIALI INPS"},
+    {9, Group, 132, 4, "ENTE PENSIONISTICO"},
+    {9, Group, 79, 81, "CONTRIBUTI DOVUTI"},
+    {9, Heading, 78, 224, "SEZIONE 1"},
+    {9, Heading, 78, 224, "LAVORATORI SUBORDINATI"},
+    {9, Group, 13, 224, EMENS_MONTHS},
+    {9, Group, 14, 224, ALL_BUT},
+    {9, Heading, 84, 246, "SEZIONE 2 COLLABORAZIONI COORDINATE E CONTINUATIVE"},
+    {9, Group, 5, 246, EMENS_MONTHS},
+    {9, Group, 6, 246, ALL_BUT},
+
+    {10, Heading, 15, 32, "DATI PREVIDENZIALI ED ASSISTENZIALI INPDAP"},
+    {10, Group, 18, 21, "CASSA"},
+
+    {11, Heading, 133, 143, "DATI PREVIDENZIALI ED ASSISTENZIALI IPOST"},
+    {11, Group, 133, 135, "Inquadramento"},
+    {11, Group, 102, 127, "Maggiorazioni"},
+    {11, Group, 114, 115, WITHHELD},
+    {11, Group, 140, 144, WITHHELD},
+    {11, Heading, 118, 123, "DATI ASSICURATIVI INAIL"},
+
+    {12, Part, 0, 0, "PARTE D"},
+    {12, Part, 0, 0, "ASSISTENZA 2006"},
+    {12, Group, 1, 4, "SALDO IRPEF 2005"},
+    {12, Group, 5, 7, "PRIMA RATA ACCONTO IRPEF PER IL 2006"},
+    {12, Group, 8, 11, "ADDIZIONALE REGIONALE 2005 DICHIARANTE"},
+    {12, Group, 12, 15, "ADDIZIONALE REGIONALE 2005 CONIUGE DICHIARANTE"},
+    {12, Group, 16, 19, "ADDIZIONALE COMUNALE 2005 DICHIARANTE"},
+    {12, Group, 20, 23, "ADDIZIONALE COMUNALE 2005 CONIUGE DICHIARANTE"},
+
+    {13, Part, 0, 0, "ASSISTENZA 2006"},
+    {13, Group, 24, 26, "ACCONTO TASSAZIONE SEPARATA"},
+    {13, Group, 31, 35, SECOND_INSTALMENT},
+    {13, Heading, 36, 45, "RETTIFICHE"},
+    {13, Group, 44, 45, SECOND_INSTALMENT},
+
+    {14, Heading, 46, 62, "CONGUAGLI NON EFFETTUATI O NON COMPLETATI"},
+    {14, Group, 47, 48, "SALDO IRPEF 2005"},
+    {14, Group, 49, 50, "PRIMA RATA ACCONTO IRPEF PER IL 2006"},
+    {14, Group, 51, 52, "ADDIZIONALE REGIONALE 2005 DICHIARANTE"},
+    {14, Group, 53, 54, "ADDIZIONALE REGIONALE 2005 CONIUGE"},
+    {14, Group, 55, 56, "ADDIZIONALE COMUNALE 2005 DICHIARANTE"},
+    {14, Group, 57, 58, "ADDIZIONALE COMUNALE 2005 CONIUGE"},
+    {14, Group, 59, 60, "ACCONTO TASSAZIONE SEPARATA"},
+    {14, Group, 61, 62, SECOND_INSTALMENT},
+    {14, Heading, 63, 166, "DATI DEL C.A.F. O PROFESSIONISTA ABILITATO"},
+    {14, Beside, 165, 165, "2006"},
+    {14, Beside, 166, 166, "2006"},
+};
+
 const QString PREFIX[5] = {QString(), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
                            QStringLiteral("4")};
 
@@ -934,6 +1048,11 @@ const QString PREFIX[5] = {QString(), QStringLiteral("1"), QStringLiteral("2"), 
 std::span<const Field> allFields()
 {
     return FIELDS;
+}
+
+std::span<const Title> pageTitles()
+{
+    return TITLES;
 }
 
 const Field *field(int table, int n)

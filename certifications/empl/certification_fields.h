@@ -125,4 +125,27 @@ struct PageStop
 // The entry controls of a page in rows, top to bottom, each row left to right.
 QList<QList<PageStop>> pageRows(int pageIndex);
 
+// What a page shows besides its boxes and their own captions, as the printed form has it: the part
+// of the certification it belongs to, the headings of its blocks, the captions that stand over
+// boxes side by side, and the words printed after a box.
+enum class TitleKind : unsigned char {
+    Part,    // at the top of the page, left to right
+    Heading, // a line of its own over the boxes `first` to `last`
+    Group,   // over the boxes `first` to `last`, side by side on one line
+    Beside,  // after the box `first`, on its line
+};
+
+// `first` and `last` are entries of the page's rows (pageRows), the first and the last box of the
+// block in their order there; 0 for a part's title. A box's caption that begins with the title of
+// a heading or group over it, as "SALDO IRPEF 2005 - Mese" does, shows only what follows.
+struct Title
+{
+    int page; // 1 to 14
+    TitleKind kind;
+    int first;
+    int last;
+    const char *text;
+};
+std::span<const Title> pageTitles();
+
 } // namespace empl

@@ -7,6 +7,7 @@
 #include "common.h"
 #include "declaration_rows.h"
 #include "export_layout.h"
+#include "loaded_copies.h"
 #include "masks.h"
 #include "platform/dialogs.h"
 #include "platform/printer.h"
@@ -32,6 +33,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+
+#include <algorithm>
 
 using namespace platform;
 
@@ -74,14 +77,17 @@ int boxWidth(Kind kind, int width)
 constexpr int BOX_HEIGHT = 285;
 constexpr int LOOKUP_WIDTH = 285;
 constexpr int GAP = 90;
+constexpr int LINE_GAP = 30;
 constexpr int PAGE_WIDTH = 11745;
 constexpr int PAGE_MARGIN = 120;
+// The width of a page's boxes and titles, inside the room its scroll bar would take.
+constexpr int CONTENT_WIDTH = PAGE_WIDTH - 420;
 const char *const MONTH_INITIALS = "GFMAMGLASOND";
 
+// The line chosen in a list as the window built it, without the mark a copy shows.
 QString currentText(const QListWidget *l)
 {
-    const QListWidgetItem *item = l->currentItem();
-    return item ? item->text() : QString();
+    return loadedcopy::lineOf(l->currentItem());
 }
 
 QFont captionFont()
@@ -89,15 +95,78 @@ QFont captionFont()
     return kit::sans(6.75);
 }
 
-// Height in twips that a caption needs when wrapped into the width.
+// The titles of a page: its part's at the top, its blocks' headings, the captions over boxes that
+// stand together.
+QFont partFont()
+{
+    return kit::sans(8.25, true);
+}
+
+QFont headingFont()
+{
+    return kit::sans(7.5, true);
+}
+
+QFont groupFont()
+{
+    return kit::sans(6.75, true);
+}
+
+int twipsOf(int pixels)
+{
+    return int(pixels * 1440.0 / 96.0);
+}
+
+// Height in twips that a text needs when wrapped into the width.
+int wrappedHeight(const QString &text, int width, const QFont &font)
+{
+    if (text.isEmpty())
+        return 0;
+    const QFontMetrics fm(font);
+    const QRect r = fm.boundingRect(QRect(0, 0, kit::pixelsX(width), 1000),
+                                    Qt::TextWordWrap | Qt::AlignLeft, text);
+    return twipsOf(r.height() + 1) + 15;
+}
+
 int captionHeight(const QString &caption, int width)
+{
+    return wrappedHeight(caption, width, captionFont());
+}
+
+// Width in twips of a text on one line.
+int lineWidth(const QString &text, const QFont &font)
+{
+    return twipsOf(QFontMetrics(font).horizontalAdvance(text) + 2);
+}
+
+// The room a caption asks for: on one line when it is short, else wrapped within a box's room,
+// never narrower than its longest word.
+int captionRoom(const QString &caption)
 {
     if (caption.isEmpty())
         return 0;
-    const QFontMetrics fm(captionFont());
-    const QRect r = fm.boundingRect(QRect(0, 0, kit::pixelsX(width), 1000),
-                                    Qt::TextWordWrap | Qt::AlignLeft, caption);
-    return int((r.height() + 1) * 1440.0 / 96.0) + 15;
+    int widest = 0;
+    for (const QString &word : caption.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        widest = qMax(widest, lineWidth(word, captionFont()));
+    return qMax(widest, qMin(lineWidth(caption, captionFont()), 1100));
+}
+
+// The room a caption over several boxes asks for: as a box's, wrapped within a wider room.
+int groupRoom(const QString &caption)
+{
+    int widest = 0;
+    for (const QString &word : caption.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        widest = qMax(widest, lineWidth(word, groupFont()));
+    return qMax(widest, qMin(lineWidth(caption, groupFont()), 2200));
+}
+
+// A box's caption under a title over it: what follows the title, when it begins with it.
+QString underTitle(const QString &caption, const QString &title)
+{
+    if (caption == title)
+        return QString();
+    const QString lead = title + QStringLiteral(" - ");
+    return caption.startsWith(lead) ? caption.mid(lead.size()) : caption;
 }
 
 } // namespace
@@ -283,8 +352,10 @@ void QUALADIP::buildPages(QWidget *central)
     }
 }
 
-// A page's boxes stand in rows, each with its caption above it; a row that does not fit the
-// page's width goes on in the next line, and the page scrolls when its rows are taller than it.
+// A page's boxes stand in its rows, each with its caption above it, under the titles of the page
+// and its blocks; a row that does not fit the page's width goes on in the next line, a block's
+// heading starts a line of its own, and boxes under one caption are kept on one line where they
+// fit it. The page scrolls only when its lines are taller than it.
 void QUALADIP::buildPage(int pageIndex)
 {
     const int table = tableOfPage(pageIndex);
@@ -300,36 +371,42 @@ void QUALADIP::buildPage(int pageIndex)
     content->setAutoFillBackground(false);
     // A click on the page, between its boxes, closes the look-up pop-up.
     content->installEventFilter(this);
-    const int usable = PAGE_WIDTH - 2 * PAGE_MARGIN - 500;
-    int y = 60;
-    // One cell a box: the box, the look-up button beside it, and its caption above both.
+    const int usable = CONTENT_WIDTH - PAGE_MARGIN - 60;
+    const bool monthPage = pageIndex == 8;
+
+    // One cell a box: the box, the look-up button beside it, what is printed after it, and its
+    // caption above them.
     struct Cell
     {
         PageStop stop;
         int box = 0;
         int lookup = -1;
         QString caption;
+        QString beside;
         int room = 0;
-        int captionHeight = 0;
+        bool rowStart = false;
+        int x = 0;
+        int stack = 0; // height of its caption and the captions of the groups over it so far
     };
+    QList<Cell> cells;
     for (const QList<PageStop> &row : pageRows(pageIndex)) {
-        QList<Cell> cells;
+        bool rowStart = true;
         for (const PageStop &stop : row) {
             if (stop.lookup) {
                 cells.last().lookup = stop.index;
-                cells.last().room += LOOKUP_WIDTH;
                 continue;
             }
             Cell c;
             c.stop = stop;
-            if (const Field *f = field(table, stop.index);
-                f && !(pageIndex == 8 && stop.index > 200)) {
-                if (f->kind == Kind::Check || f->kind == Kind::HiddenCheck) {
-                    const QString caption = f->load == LoadRule::MonthBlock
-                                                ? QStringLiteral("Tutti")
-                                                : QString::fromUtf8(f->caption);
-                    c.box = 400 + int(QFontMetrics(captionFont()).horizontalAdvance(caption) *
-                                      1440.0 / 96.0);
+            c.rowStart = rowStart;
+            rowStart = false;
+            if (const Field *f = field(table, stop.index); f && !(monthPage && stop.index > 200)) {
+                if (f->kind == Kind::Check && f->load == LoadRule::MonthBlock) {
+                    // The "Tutti" of a month strip, whose initials begin with its own.
+                    c.box = 400 + lineWidth(QStringLiteral("Tutti"), captionFont());
+                    c.caption = QStringLiteral("T");
+                } else if (f->kind == Kind::Check || f->kind == Kind::HiddenCheck) {
+                    c.box = 400 + lineWidth(QString::fromUtf8(f->caption), captionFont());
                 } else if (f->kind == Kind::MonthBlock) {
                     c.box = 330;
                     c.caption = QStringLiteral("G");
@@ -337,69 +414,218 @@ void QUALADIP::buildPage(int pageIndex)
                     c.box = boxWidth(f->kind, f->width);
                     c.caption = QString::fromUtf8(f->caption);
                 }
-            } else if (pageIndex == 8) { // a month of a month block
+                // The two look-up buttons that the Tab key reaches last still stand beside their
+                // boxes.
+                if (!monthPage && (f->lookup == 0 || f->lookup == 123))
+                    c.lookup = f->lookup;
+            } else if (monthPage) { // a month of a month block
                 c.box = 330;
                 c.caption = QString(
                     QLatin1Char(MONTH_INITIALS[stop.index - (stop.index < 230 ? 214 : 236) + 1]));
-            } else { // the month box of a day-month pair
+            } else { // the month box of a day-month pair, under the pair's caption
                 c.box = boxWidth(Kind::TwoDigits, 2);
-                c.caption = QStringLiteral("MM");
-            }
-            c.room = qMax(c.box, c.caption.size() > 12 ? 1100 : 0);
-            // The two look-up buttons that the Tab key reaches last still stand beside their
-            // boxes.
-            if (const Field *f = field(table, stop.index);
-                f && pageIndex != 8 && (f->lookup == 0 || f->lookup == 123)) {
-                c.lookup = f->lookup;
-                c.room += LOOKUP_WIDTH;
             }
             cells.append(c);
         }
-        // Cells that do not fit the page's width go on in the next line; the width left over
-        // in a line widens its captions.
-        QList<QList<Cell>> lines(1);
-        int used = 0;
-        for (const Cell &c : cells) {
-            if (used + c.room + GAP > usable && !lines.last().isEmpty()) {
-                lines.append(QList<Cell>());
-                used = 0;
-            }
-            lines.last().append(c);
-            used += c.room + GAP;
-        }
-        for (QList<Cell> &line : lines) {
-            int total = 0;
-            for (const Cell &c : line)
-                total += c.room + GAP;
-            const int extra = line.size() > 1 ? qMin(1200, (usable - total) / int(line.size())) : 0;
-            int captionRow = 0;
-            for (Cell &c : line) {
-                c.room += qMax(0, extra);
-                c.captionHeight = captionHeight(c.caption, c.room);
-                captionRow = qMax(captionRow, c.captionHeight);
-            }
-            int cx = PAGE_MARGIN;
-            for (const Cell &c : line) {
-                if (!c.caption.isEmpty()) {
-                    QLabel *cap =
-                        kit::label(content, QString(), c.caption,
-                                   {cx, y + captionRow - c.captionHeight, c.room, c.captionHeight},
-                                   captionFont());
-                    cap->setWordWrap(true);
-                    cap->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
-                }
-                int w = c.room;
-                addControl(content, c.stop, table, pageIndex == 8, cx, y + captionRow, w);
-                if (c.lookup >= 0)
-                    addControl(content, {c.lookup, true}, table, false, cx + c.box, y + captionRow,
-                               w);
-                cx += c.room + GAP;
-            }
-            y += captionRow + BOX_HEIGHT + 75;
+    }
+    const auto at = [&cells](int index) {
+        for (int i = 0; i < cells.size(); ++i)
+            if (cells[i].stop.index == index)
+                return i;
+        return -1;
+    };
+
+    // The page's titles, each over the cells from..to.
+    struct Span
+    {
+        TitleKind kind;
+        int from;
+        int to;
+        QString text;
+    };
+    QStringList parts;
+    QList<Span> spans;
+    for (const Title &t : pageTitles()) {
+        if (t.page != pageIndex + 1)
+            continue;
+        const QString text = QString::fromUtf8(t.text);
+        const int from = at(t.first);
+        const int to = at(t.last);
+        if (t.kind == TitleKind::Part) {
+            parts << text;
+        } else if (from < 0 || to < from) {
+            continue;
+        } else if (t.kind == TitleKind::Beside) {
+            cells[from].beside = text;
+        } else {
+            spans.append({t.kind, from, to, text});
+            for (int i = from; i <= to; ++i)
+                cells[i].caption = underTitle(cells[i].caption, text);
         }
     }
+    // A day-month pair's caption ("Data inizio GG MM") stands over both its boxes.
+    for (int i = 0; i < cells.size(); ++i) {
+        const Field *f = field(table, cells[i].stop.index);
+        if (f && f->kind == Kind::DayMonth && !monthPage) {
+            spans.append({TitleKind::Group, i, at(f->n + 100), cells[i].caption});
+            cells[i].caption.clear();
+        }
+    }
+    const auto roomOf = [](const Cell &c) {
+        int room = qMax(c.box, captionRoom(c.caption));
+        if (c.lookup >= 0)
+            room = qMax(room, c.box + LOOKUP_WIDTH);
+        if (!c.beside.isEmpty())
+            room = qMax(room, (c.lookup >= 0 ? c.box + LOOKUP_WIDTH : c.box) + GAP +
+                                  lineWidth(c.beside, captionFont()));
+        return room;
+    };
+    for (Cell &c : cells)
+        c.room = roomOf(c);
+    // A caption over boxes that stand together widens its last box rather than take more lines
+    // than a box's caption would.
+    for (const Span &s : std::as_const(spans)) {
+        if (s.kind != TitleKind::Group)
+            continue;
+        int width = -GAP;
+        for (int i = s.from; i <= s.to; ++i)
+            width += cells[i].room + GAP;
+        cells[s.to].room += qMax(0, groupRoom(s.text) - width);
+    }
+
+    // Cells into lines.
+    struct Line
+    {
+        int from;
+        int to;
+        QStringList headings;
+    };
+    QList<Line> lines;
+    int used = 0;
+    for (int i = 0; i < cells.size(); ++i) {
+        QStringList headings;
+        int group = 0; // the room of the boxes under a caption that begins here
+        for (const Span &s : std::as_const(spans)) {
+            if (s.from != i)
+                continue;
+            if (s.kind == TitleKind::Heading) {
+                headings << s.text;
+            } else if (group == 0) {
+                for (int j = s.from; j <= s.to; ++j)
+                    group += cells[j].room + GAP;
+            }
+        }
+        const int need = qMax(group, cells[i].room + GAP);
+        if (lines.isEmpty() || cells[i].rowStart || !headings.isEmpty() || used + need > usable) {
+            lines.append({i, i, headings});
+            used = 0;
+        }
+        lines.last().to = i;
+        used += cells[i].room + GAP;
+    }
+
+    int y = 45;
+    const auto titleLine = [&](const QStringList &texts, const QFont &font) {
+        int x = PAGE_MARGIN;
+        int height = 0;
+        for (const QString &text : texts) {
+            const int width = qMin(lineWidth(text, font), PAGE_MARGIN + usable - x);
+            const int h = wrappedHeight(text, width, font);
+            QLabel *l = kit::label(content, QString(), text, {x, y, width, h}, font);
+            l->setWordWrap(true);
+            x += width + 300;
+            height = qMax(height, h);
+        }
+        y += height + 30;
+    };
+    if (!parts.isEmpty())
+        titleLine(parts, partFont());
+    for (const Line &line : std::as_const(lines)) {
+        if (!line.headings.isEmpty())
+            titleLine(line.headings, headingFont());
+        // The width left over in a line widens its captions.
+        int total = 0;
+        int captioned = 0;
+        for (int i = line.from; i <= line.to; ++i) {
+            total += cells[i].room + GAP;
+            captioned += cells[i].caption.isEmpty() ? 0 : 1;
+        }
+        const int extra = line.to > line.from && captioned > 0
+                              ? qBound(0, (usable - total) / captioned, 1200)
+                              : 0;
+        int cx = PAGE_MARGIN;
+        for (int i = line.from; i <= line.to; ++i) {
+            Cell &c = cells[i];
+            if (!c.caption.isEmpty())
+                c.room += extra;
+            c.x = cx;
+            c.stack = captionHeight(c.caption, c.room);
+            cx += c.room + GAP;
+        }
+        // The captions over boxes that stand together, the innermost first, each above the
+        // captions under it.
+        struct Placed
+        {
+            int from, to, above, height;
+            QString text;
+        };
+        QList<Placed> groups;
+        for (const Span &s : std::as_const(spans)) {
+            const int from = qMax(s.from, line.from);
+            const int to = qMin(s.to, line.to);
+            if (s.kind == TitleKind::Group && from <= to)
+                groups.append({from, to, 0, 0, s.text});
+        }
+        std::stable_sort(groups.begin(), groups.end(), [](const Placed &a, const Placed &b) {
+            return a.to - a.from < b.to - b.from;
+        });
+        for (Placed &g : groups) {
+            const int width = cells[g.to].x + cells[g.to].room - cells[g.from].x;
+            g.height = wrappedHeight(g.text, width, groupFont());
+            for (int i = g.from; i <= g.to; ++i)
+                g.above = qMax(g.above, cells[i].stack);
+            for (int i = g.from; i <= g.to; ++i)
+                cells[i].stack = g.above + g.height;
+        }
+        int captionRow = 0;
+        for (int i = line.from; i <= line.to; ++i)
+            captionRow = qMax(captionRow, cells[i].stack);
+        for (const Placed &g : std::as_const(groups)) {
+            const int width = cells[g.to].x + cells[g.to].room - cells[g.from].x;
+            QLabel *l =
+                kit::label(content, QString(), g.text,
+                           {cells[g.from].x, y + captionRow - g.above - g.height, width, g.height},
+                           groupFont());
+            l->setWordWrap(true);
+            l->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+        }
+        for (int i = line.from; i <= line.to; ++i) {
+            const Cell &c = cells[i];
+            if (!c.caption.isEmpty()) {
+                const int h = captionHeight(c.caption, c.room);
+                QLabel *cap = kit::label(content, QString(), c.caption,
+                                         {c.x, y + captionRow - h, c.room, h}, captionFont());
+                cap->setWordWrap(true);
+                cap->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+            }
+            int w = c.room;
+            addControl(content, c.stop, table, monthPage, c.x, y + captionRow, w);
+            int after = c.x + c.box;
+            if (c.lookup >= 0) {
+                addControl(content, {c.lookup, true}, table, false, after, y + captionRow, w);
+                after += LOOKUP_WIDTH;
+            }
+            if (!c.beside.isEmpty())
+                kit::label(
+                    content, QString(), c.beside,
+                    {after + GAP, y + captionRow, lineWidth(c.beside, captionFont()), BOX_HEIGHT},
+                    captionFont())
+                    ->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        }
+        y += captionRow + BOX_HEIGHT + LINE_GAP;
+    }
     // The hidden boxes of pages 12 and 13 stand below the rows, with their captions.
-    const int shownHeight = y + 60; // the hidden boxes below need no scrolling
+    const int shownHeight = y + 15; // the hidden boxes below need no scrolling
     if (pageIndex == 11 || pageIndex == 12) {
         const int from = pageIndex == 11 ? 67 : 73;
         const int to = pageIndex == 11 ? 72 : 73;
@@ -413,7 +639,7 @@ void QUALADIP::buildPage(int pageIndex)
             y += 300;
         }
     }
-    content->resize(kit::pixelsX(PAGE_WIDTH - 420), kit::pixelsY(y + 60));
+    content->resize(kit::pixelsX(CONTENT_WIDTH), kit::pixelsY(y + 60));
     // Rows that fit the page need no scroll bar, and none may take width from the boxes.
     scroll->setVerticalScrollBarPolicy(shownHeight > 5900 - 300 ? Qt::ScrollBarAlwaysOn
                                                                 : Qt::ScrollBarAlwaysOff);
@@ -697,9 +923,7 @@ void QUALADIP::LISTADICHIARAZIONI()
     for (int i = 0; i < 3; ++i)
         if (Option3[i]->isChecked())
             order = i;
-    const QStringList lines = certif::declarationLines(order);
-    List1->clear();
-    List1->addItems(lines);
+    certif::listDeclarations(List1, order);
     List1->setCurrentRow(-1);
 }
 
@@ -792,10 +1016,12 @@ void QUALADIP::IMPOSTATESTATADIC()
     if (!DICHSEL.isEmpty()) {
         RSFRONTESPIZIO.seek({key.declarantCode(), key.cfd()});
         if (!RSFRONTESPIZIO.noMatch()) {
+            // A copy the reload recorded says so beside its name.
             LabCOGNODEN->setText(QLatin1Char(' ') +
                                  vb::Trim(vb::Trim(RSFRONTESPIZIO.text(QStringLiteral("FR_3"))) +
                                           QLatin1Char(' ') +
-                                          vb::Trim(RSFRONTESPIZIO.text(QStringLiteral("FR_2")))));
+                                          vb::Trim(RSFRONTESPIZIO.text(QStringLiteral("FR_2")))) +
+                                 loadedcopy::copyMark(DATABASE, key.declarantCode(), key.cfd()));
             LabCFD->setText(QLatin1Char(' ') + RSFRONTESPIZIO.text(QStringLiteral("CFD")));
             LabAZI->setText(QLatin1Char(' ') + RSFRONTESPIZIO.text(QStringLiteral("CODAZI")));
         }

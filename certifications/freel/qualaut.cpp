@@ -3,10 +3,12 @@
 #include "archive_checks.h"
 #include "common.h"
 #include "declaration_rows.h"
+#include "loaded_copies.h"
 #include "masks.h"
 #include "platform/dialogs.h"
 #include "platform/printer.h"
 #include "shared/line_click.h"
+#include "shared/selection_lines.h"
 #include "ui/check_box.h"
 #include "ui/entry_box.h"
 #include "ui/kit.h"
@@ -92,10 +94,10 @@ constexpr const char *TAB_ORDER[] = {
     "cmdselprec_1", "cmdselprec_0",  "cmduscita_0", "cmdmemorizza",
 };
 
+// The line chosen in a list as the window built it, without the mark a copy shows.
 QString currentText(const QListWidget *l)
 {
-    const QListWidgetItem *item = l->currentItem();
-    return item ? item->text() : QString();
+    return loadedcopy::lineOf(l->currentItem());
 }
 
 } // namespace
@@ -479,50 +481,11 @@ bool QUALAUT::queryUnload()
 
 void QUALAUT::LISTADICHIARAZIONI()
 {
-    List1->clear();
     int order = 0;
     for (int i = 0; i < 3; ++i)
         if (Option3[i]->isChecked())
             order = i;
-    const QString coverOrder[] = {QStringLiteral("codazi"), QStringLiteral("cfd"),
-                                  QStringLiteral("fr_3,fr_2")};
-    const QString agentOrder[] = {QStringLiteral("codazi"), QStringLiteral("cfs"),
-                                  QStringLiteral("asost_1,asost_2")};
-    RSSQL1 = DATABASE.openQuery(QStringLiteral("SELECT * FROM frontespizio order by ") +
-                                coverOrder[order]);
-    while (!RSSQL1.eof()) {
-        const QString codazi = RSSQL1.text(QStringLiteral("CODAZI"));
-        const QString cfd = pad(vb::Trim(RSSQL1.text(QStringLiteral("CFD"))), 16);
-        const QString fr3 = vb::Trim(RSSQL1.text(QStringLiteral("FR_3")));
-        const QString fr2 = vb::Trim(RSSQL1.text(QStringLiteral("FR_2")));
-        const bool person = !vb::Trim(RSSQL1.text(QStringLiteral("FR_14"))).isEmpty();
-        const QString name = person ? fr3 + QLatin1Char(' ') + fr2 : fr3;
-        const QString code = vb::Right(QStringLiteral("000") + vb::Trim(codazi), 3);
-        const QString tail = QString(30, QLatin1Char(' ')) + cfd + code;
-        List1->addItem(pad(codazi, 3) + QLatin1Char(' ') + cfd + QLatin1Char(' ') + pad(name, 60) +
-                       tail);
-        RSSQL2 = DATABASE.openQuery(
-            QStringLiteral("SELECT * FROM ANAGSOSTITUTI where ASOST_10 = ? order by ") +
-                agentOrder[order],
-            {codazi});
-        while (!RSSQL2.eof()) {
-            const QString a1 = vb::Trim(RSSQL2.text(QStringLiteral("ASOST_1")));
-            const QString a2 = vb::Trim(RSSQL2.text(QStringLiteral("ASOST_2")));
-            const QString agentName = (a1 + a2).isEmpty()
-                                          ? QStringLiteral("Anagrafica sostituto da integrare")
-                                          : a1 + QLatin1Char(' ') + a2;
-            List1->addItem(pad(RSSQL2.text(QStringLiteral("CODAZI")), 3) + QLatin1Char(' ') +
-                           pad(vb::Trim(RSSQL2.text(QStringLiteral("CFS"))), 16) +
-                           QLatin1Char(' ') + pad(agentName, 60) + tail);
-            List1->addItem(QString(21, QLatin1Char(' ')) +
-                           QStringLiteral("Presentata dalla ditta ") + codazi + QLatin1Char(' ') +
-                           fr3 + QLatin1Char(' ') + fr2);
-            RSSQL2.moveNext();
-        }
-        RSSQL2.close();
-        RSSQL1.moveNext();
-    }
-    RSSQL1.close();
+    certif::listDeclarations(List1, order);
 }
 
 void QUALAUT::Option3_Click(int)
@@ -610,10 +573,13 @@ void QUALAUT::IMPOSTATESTATADIC()
         RSFRONTESPIZIO.seek(
             {vb::Mid(CHIAVEDICHIARAZIONE, 17, 3), vb::Left(CHIAVEDICHIARAZIONE, 16)});
         if (!RSFRONTESPIZIO.noMatch()) {
+            // A copy the reload recorded says so beside its name.
             LabCOGNODEN->setText(QLatin1Char(' ') +
                                  vb::Trim(vb::Trim(RSFRONTESPIZIO.text(QStringLiteral("FR_3"))) +
                                           QLatin1Char(' ') +
-                                          vb::Trim(RSFRONTESPIZIO.text(QStringLiteral("FR_2")))));
+                                          vb::Trim(RSFRONTESPIZIO.text(QStringLiteral("FR_2")))) +
+                                 loadedcopy::copyMark(DATABASE, vb::Mid(CHIAVEDICHIARAZIONE, 17, 3),
+                                                      vb::Left(CHIAVEDICHIARAZIONE, 16)));
             LabCFD->setText(QLatin1Char(' ') + RSFRONTESPIZIO.text(QStringLiteral("CFD")));
             LabAZI->setText(QLatin1Char(' ') + RSFRONTESPIZIO.text(QStringLiteral("CODAZI")));
         }

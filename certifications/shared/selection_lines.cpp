@@ -1,7 +1,10 @@
 #include "selection_lines.h"
 
+#include "loaded_copies.h"
 #include "shared_state.h"
 #include "vb.h"
+
+#include <QListWidget>
 
 namespace certif {
 
@@ -32,14 +35,14 @@ QString code3(const QString &code)
     return vb::Right(QStringLiteral("000") + vb::Trim(code), 3);
 }
 
-QStringList declarationLines(int order)
+void listDeclarations(QListWidget *list, int order)
 {
     static const QString coverOrder[] = {QStringLiteral("codazi"), QStringLiteral("cfd"),
                                          QStringLiteral("fr_3,fr_2")};
     static const QString agentOrder[] = {QStringLiteral("codazi"), QStringLiteral("cfs"),
                                          QStringLiteral("asost_1,asost_2")};
     order = qBound(0, order, 2);
-    QStringList lines;
+    list->clear();
     db::Recordset covers = DATABASE.openQuery(
         QStringLiteral("SELECT * FROM frontespizio order by ") + coverOrder[order]);
     while (!covers.eof()) {
@@ -49,8 +52,13 @@ QStringList declarationLines(int order)
         const QString fr2 = vb::Trim(covers.text(QStringLiteral("FR_2")));
         const bool person = !vb::Trim(covers.text(QStringLiteral("FR_14"))).isEmpty();
         const QString tail = vb::Space(30) + cfd + code3(codazi);
-        lines << codazi + BLANK + cfd + BLANK + cutOrPad(person ? fr3 + BLANK + fr2 : fr3, 60) +
-                     tail;
+        // A copy is told from its original wherever it is named.
+        const QString mark =
+            loadedcopy::copyMark(DATABASE, codazi, covers.text(QStringLiteral("CFD")));
+        loadedcopy::addLine(list,
+                            codazi + BLANK + cfd + BLANK +
+                                cutOrPad(person ? fr3 + BLANK + fr2 : fr3, 60) + tail,
+                            mark);
         db::Recordset agents = DATABASE.openQuery(
             QStringLiteral("SELECT * FROM ANAGSOSTITUTI where ASOST_10 = ? order by ") +
                 agentOrder[order],
@@ -61,18 +69,21 @@ QStringList declarationLines(int order)
             const QString name = (a1 + a2).isEmpty()
                                      ? QStringLiteral("Anagrafica sostituto da integrare")
                                      : a1 + BLANK + a2;
-            lines << agents.text(QStringLiteral("CODAZI")) + BLANK +
-                         fiscal16(agents.text(QStringLiteral("CFS"))) + BLANK + cutOrPad(name, 60) +
-                         tail;
-            lines << vb::Space(21) + QStringLiteral("Presentata dalla ditta ") + codazi + BLANK +
-                         fr3 + BLANK + fr2;
+            loadedcopy::addLine(list,
+                                agents.text(QStringLiteral("CODAZI")) + BLANK +
+                                    fiscal16(agents.text(QStringLiteral("CFS"))) + BLANK +
+                                    cutOrPad(name, 60) + tail,
+                                {});
+            loadedcopy::addLine(list,
+                                vb::Space(21) + QStringLiteral("Presentata dalla ditta ") + codazi +
+                                    BLANK + fr3 + BLANK + fr2,
+                                mark);
             agents.moveNext();
         }
         agents.close();
         covers.moveNext();
     }
     covers.close();
-    return lines;
 }
 
 QString payeeLine(const QString &codazi, const QString &cfp, const QString &surname,

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+class QListWidget;
+
 namespace certif {
 
 // The text cut to n characters or padded with blanks to n.
@@ -18,8 +20,10 @@ QString code3(const QString &code);
 
 // The declaration list: each declaration of FRONTESPIZIO, then each withholding agent it presents
 // with the line that names the presenting declarant. order: 0 by company code, 1 by fiscal code,
-// 2 by name; the agents follow the same order.
-QStringList declarationLines(int order);
+// 2 by name; the agents follow the same order. Added to `list`, emptied first, where a copy the
+// reload recorded shows its mark on its line and on the lines that name it as presenting
+// (loadedcopy::addLine): the window reads the lines as built (loadedcopy::lineOf).
+void listDeclarations(QListWidget *list, int order);
 
 // A payee or heir line: code as stored, fiscal code, "SURNAME N.", then " - S" or " - N".
 QString payeeLine(const QString &codazi, const QString &cfp, const QString &surname,

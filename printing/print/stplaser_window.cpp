@@ -531,14 +531,10 @@ void STPLASER::CARICALISTAAZIENDE()
     for (; !rs.eof(); rs.moveNext()) {
         const QString line = declarationLine(rs);
         // A copy the reload loaded carries its mark within the width of each list.
-        if (loadedcopy::marked(DATABASE, rs.text(QStringLiteral("CODAZI")),
-                               rs.text(QStringLiteral("CFD")))) {
-            lines << loadedcopy::markedLine(list1, line);
-            single << loadedcopy::markedLine(list3, line);
-        } else {
-            lines << line;
-            single << line;
-        }
+        const QString mark = loadedcopy::copyMark(DATABASE, rs.text(QStringLiteral("CODAZI")),
+                                                  rs.text(QStringLiteral("CFD")));
+        lines << loadedcopy::markedLine(list1, line, mark);
+        single << loadedcopy::markedLine(list3, line, mark);
     }
     rs.close();
     list1->addItems(lines);

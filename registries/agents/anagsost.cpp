@@ -4,6 +4,7 @@
 #include "checks.h"
 #include "common.h"
 #include "declaration_rows.h"
+#include "loaded_copies.h"
 #include "masks.h"
 #include "payee_counts.h"
 #include "platform/dialogs.h"
@@ -696,6 +697,9 @@ RegistryWindow::LookUp ANAGSOST::lookUp(int n)
                     look.lines << rs.text(QStringLiteral("CODAZI")) + QLatin1Char(' ') +
                                       fiscalKey(rs.text(QStringLiteral("CFD"))) + QLatin1Char(' ') +
                                       padCut(name, 60);
+                    // An agent is presented by an original, or by a copy told as such.
+                    look.marks << loadedcopy::copyMark(DATABASE, rs.text(QStringLiteral("CODAZI")),
+                                                       rs.text(QStringLiteral("CFD")));
                     rs.moveNext();
                 }
             }
@@ -944,8 +948,8 @@ void ANAGSOST::confirmCodeChange()
         // before anything changes.
         std::optional<rowchoice::Choice> chosen;
         try {
-            rowchoice::Choice choice = agentCodeChangeChoice(DATABASE, CODAZISOSTITUTO,
-                                                             CFSOSTITUTO, CFDDICHIARANTE, CFNUOVO);
+            rowchoice::Choice choice = agentCodeChangeChoice(DATABASE, CODAZISOSTITUTO, CFSOSTITUTO,
+                                                             CFDDICHIARANTE, CFNUOVO);
             if (!choice.isEmpty()) {
                 if (!declrows::askClerk(caption())(choice)) {
                     SWVARIAZ = 0;
@@ -978,12 +982,12 @@ void ANAGSOST::confirmCodeChange()
         }
         Label2_15->hide();
         busy.reset();
-        MsgBox(QStringLiteral("Per il sostituto ") + vb::Trim(RIGASOSTITUTO) + CR + CR +
-                   QStringLiteral("Cambio codice fiscale eseguito !") + CR + CR +
-                   QStringLiteral("Nuovo codice fiscale ") + CFNUOVO +
-                   (chosen && !chosen->isEmpty() ? CR + CR + rowchoice::report(*chosen)
-                                                 : QString()),
-               vbInformation + vbOKOnly + (chosen ? msgListing : 0), caption());
+        MsgBox(
+            QStringLiteral("Per il sostituto ") + vb::Trim(RIGASOSTITUTO) + CR + CR +
+                QStringLiteral("Cambio codice fiscale eseguito !") + CR + CR +
+                QStringLiteral("Nuovo codice fiscale ") + CFNUOVO +
+                (chosen && !chosen->isEmpty() ? CR + CR + rowchoice::report(*chosen) : QString()),
+            vbInformation + vbOKOnly + (chosen ? msgListing : 0), caption());
         LISTASOSTITUTI();
     } else {
         SWVARIAZ = 0;

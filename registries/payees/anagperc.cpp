@@ -4,6 +4,7 @@
 #include "checks.h"
 #include "common.h"
 #include "declaration_rows.h"
+#include "loaded_copies.h"
 #include "masks.h"
 #include "payee_counts.h"
 #include "payees/payee_cascades.h"
@@ -537,9 +538,14 @@ void ANAGPERC::LISTADICHIARAZIONI()
         const QString fr3 = vb::Trim(RSSQL2.text(QStringLiteral("FR_3")));
         const bool naturalPerson = !isBlank(RSSQL2.text(QStringLiteral("FR_14")));
         const QString tail = padded(cfd, 16) + companyKey(codazi);
-        List1->addItem(codazi + QLatin1Char(' ') + padded(cfd, 16) + QLatin1Char(' ') +
-                       padded(naturalPerson ? fr3 + QLatin1Char(' ') + fr2 : fr3, 60) + blanks(30) +
-                       tail);
+        // A copy is told from its original wherever it is named.
+        const QString mark =
+            loadedcopy::copyMark(DATABASE, codazi, RSSQL2.text(QStringLiteral("CFD")));
+        loadedcopy::addLine(List1,
+                            codazi + QLatin1Char(' ') + padded(cfd, 16) + QLatin1Char(' ') +
+                                padded(naturalPerson ? fr3 + QLatin1Char(' ') + fr2 : fr3, 60) +
+                                blanks(30) + tail,
+                            mark);
         RSSQL1 = DATABASE.openQuery(
             QStringLiteral("SELECT * FROM ANAGSOSTITUTI where ASOST_10 = ? order by ") +
                 agentOrder[order],
@@ -552,8 +558,10 @@ void ANAGPERC::LISTADICHIARAZIONI()
                            padded(field("CFS"), 16) + QLatin1Char(' ') +
                            padded(field("ASOST_1") + QLatin1Char(' ') + field("ASOST_2"), 60) +
                            blanks(30) + tail);
-            List1->addItem(blanks(21) + QStringLiteral("Presentata dalla ditta ") + codazi +
-                           QLatin1Char(' ') + fr3 + QLatin1Char(' ') + fr2);
+            loadedcopy::addLine(List1,
+                                blanks(21) + QStringLiteral("Presentata dalla ditta ") + codazi +
+                                    QLatin1Char(' ') + fr3 + QLatin1Char(' ') + fr2,
+                                mark);
             RSSQL1.moveNext();
         }
         RSSQL2.moveNext();
@@ -564,8 +572,8 @@ void ANAGPERC::LISTADICHIARAZIONI()
 
 QString ANAGPERC::companyLine() const
 {
-    QListWidgetItem *item = List1->currentItem();
-    return item ? item->text() : QString();
+    // The line as built: its name's columns hold the name alone, without a copy's mark.
+    return loadedcopy::lineOf(List1->currentItem());
 }
 
 void ANAGPERC::setProgress(QLabel *label, const QString &text)
@@ -652,10 +660,12 @@ void ANAGPERC::IMPOSTATESTATADIC()
     CODAZISELEZ = vb::Left(line, 3);
     RSFRONTESPIZIO.seek({vb::Mid(tail, 17, 3), CFDSELEZ});
     if (!RSFRONTESPIZIO.noMatch()) {
+        // A copy the reload recorded says so beside its name.
         LabCOGNODEN->setText(QLatin1Char(' ') +
                              vb::Trim(vb::Trim(RSFRONTESPIZIO.text(QStringLiteral("FR_3"))) +
                                       QLatin1Char(' ') +
-                                      vb::Trim(RSFRONTESPIZIO.text(QStringLiteral("FR_2")))));
+                                      vb::Trim(RSFRONTESPIZIO.text(QStringLiteral("FR_2")))) +
+                             loadedcopy::copyMark(DATABASE, declarantCode, CFDSELEZ));
         LabCFD->setText(QLatin1Char(' ') + RSFRONTESPIZIO.text(QStringLiteral("CFD")));
         LabAZI->setText(QLatin1Char(' ') + RSFRONTESPIZIO.text(QStringLiteral("CODAZI")));
     }

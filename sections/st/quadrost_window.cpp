@@ -3,6 +3,7 @@
 #include "archive_checks.h"
 #include "common.h"
 #include "declaration_rows.h"
+#include "loaded_copies.h"
 #include "masks.h"
 #include "platform/dialogs.h"
 #include "platform/printer.h"
@@ -602,7 +603,11 @@ void QUADROST::LISTADICHIARAZIONI()
         const QString name =
             vb::Trim(RSSQL1.text(QStringLiteral("FR_14"))).isEmpty() ? fr3 : fr3 + u' ' + fr2;
         const QString key = fit(cfd, 16) + zeroPadded(codazi, 3);
-        list1->addItem(codazi + u' ' + fit(cfd, 16) + u' ' + fit(name, 60) + vb::Space(30) + key);
+        // A copy is told from its original wherever it is named.
+        const QString mark =
+            loadedcopy::copyMark(DATABASE, codazi, RSSQL1.text(QStringLiteral("CFD")));
+        loadedcopy::addLine(
+            list1, codazi + u' ' + fit(cfd, 16) + u' ' + fit(name, 60) + vb::Space(30) + key, mark);
 
         RSSQL2 = DATABASE.openQuery(QString::fromLatin1(AGENT_SELECTS[order]), {codazi});
         for (; !RSSQL2.eof(); RSSQL2.moveNext()) {
@@ -614,8 +619,10 @@ void QUADROST::LISTADICHIARAZIONI()
             list1->addItem(RSSQL2.text(QStringLiteral("CODAZI")) + u' ' +
                            fit(vb::Trim(RSSQL2.text(QStringLiteral("CFS"))), 16) + u' ' +
                            fit(agentName, 60) + vb::Space(30) + key);
-            list1->addItem(vb::Space(21) + QStringLiteral("Presentata dalla ditta ") + codazi +
-                           u' ' + fr3 + u' ' + fr2);
+            loadedcopy::addLine(list1,
+                                vb::Space(21) + QStringLiteral("Presentata dalla ditta ") + codazi +
+                                    u' ' + fr3 + u' ' + fr2,
+                                mark);
         }
         RSSQL2.close();
     }
@@ -626,7 +633,8 @@ void QUADROST::LISTADICHIARAZIONI()
 
 void QUADROST::IMPOSTATESTATADIC()
 {
-    const QString line = list1->currentItem() ? list1->currentItem()->text() : QString();
+    // The line as built: its name's columns hold the name alone, without a copy's mark.
+    const QString line = loadedcopy::lineOf(list1->currentItem());
     labCFsost->setText(u' ' + vb::Trim(vb::Mid(line, 5, 16)));
     labCOGNODENsost->setText(u' ' + vb::Trim(vb::Mid(line, 22, 60)));
     labAZIsost->setText(u' ' + vb::Left(line, 3));
@@ -637,9 +645,12 @@ void QUADROST::IMPOSTATESTATADIC()
     RSFRONTESPIZIO.seek({vb::Mid(CHIAVEDICHIARAZIONE, 17, 3), vb::Left(CHIAVEDICHIARAZIONE, 16)});
     declarationIdentity = RSFRONTESPIZIO.noMatch() ? -1 : RSFRONTESPIZIO.identity();
     if (!RSFRONTESPIZIO.noMatch()) {
-        labCOGNODEN->setText(u' ' +
-                             vb::Trim(vb::Trim(RSFRONTESPIZIO.text(QStringLiteral("FR_3"))) + u' ' +
-                                      vb::Trim(RSFRONTESPIZIO.text(QStringLiteral("FR_2")))));
+        // A copy the reload recorded says so beside its name.
+        labCOGNODEN->setText(
+            u' ' +
+            vb::Trim(vb::Trim(RSFRONTESPIZIO.text(QStringLiteral("FR_3"))) + u' ' +
+                     vb::Trim(RSFRONTESPIZIO.text(QStringLiteral("FR_2")))) +
+            loadedcopy::copyMark(DATABASE, vb::Mid(CHIAVEDICHIARAZIONE, 17, 3), CFDSELEZ));
         labCFD->setText(u' ' + RSFRONTESPIZIO.text(QStringLiteral("CFD")));
         labAZI->setText(u' ' + RSFRONTESPIZIO.text(QStringLiteral("CODAZI")));
     }

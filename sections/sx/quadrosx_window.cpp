@@ -3,6 +3,7 @@
 #include "archive_checks.h"
 #include "common.h"
 #include "declaration_rows.h"
+#include "loaded_copies.h"
 #include "masks.h"
 #include "platform/dialogs.h"
 #include "platform/printer.h"
@@ -20,6 +21,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 #include <cmath>
 
 using namespace platform;
@@ -171,17 +173,33 @@ void QUADROSX::buildPage(QWidget *central)
          "(di cui ceduto)",
          120, sx::PAGE_LOWER + 630, 6600, 240},
         {"Riepilogo altri crediti", 120, sx::PAGE_LOWER + 930, 3000, 240},
-        {"SX39 Cred.di cui all'art.4 del dlgs 143/2000: Credito maturato nel 2006 - Credito "
-         "utilizzato in F24 - Ammontare cred.residuo",
-         120, sx::PAGE_LOWER + 1170, 6000, 360},
-        {"SX41 Credito per anticipo sul TFR versato negli anni 1997 e 1998: Credito spettante nel "
-         "2006 - Credito acquisito - Credito ceduto - Credito utilizzato in F24 - "
-         "Cred.utilizzato a scomputo - Ammontare cred.residuo",
-         120, sx::PAGE_LOWER + 1560, 11500, 360},
+        {"SX39 Cred.di cui all'art.4 del dlgs 143/2000", 120, sx::PAGE_LOWER + 1200, 6000, 240},
+        {"SX41 Credito per anticipo sul TFR versato negli anni 1997 e 1998", 120,
+         sx::PAGE_LOWER + 1500, 11500, 240},
     };
     for (const Caption &c : captions)
         wrapped(kit::label(frmModuli, {}, QString::fromUtf8(c.text),
                            {c.left, c.top, c.width, c.height}, kit::sans(SMALL, false)));
+    // The boxes of SX39 and SX41, each under its own caption.
+    struct BoxCaption
+    {
+        int field;
+        const char *text;
+    };
+    static constexpr BoxCaption boxCaptions[] = {
+        {17, "Credito maturato nel 2006"}, {18, "Credito utilizzato in F24"},
+        {19, "Ammontare cred.residuo"},    {20, "Credito spettante nel 2006"},
+        {25, "Credito acquisito"},         {26, "Credito ceduto"},
+        {21, "Credito utilizzato in F24"}, {22, "Cred.utilizzato a scomputo"},
+        {23, "Ammontare cred.residuo"},
+    };
+    for (const BoxCaption &c : boxCaptions) {
+        const auto box = std::find_if(sx::PAGE_BOXES.begin(), sx::PAGE_BOXES.end(),
+                                      [&c](const sx::PageBox &b) { return b.field == c.field; });
+        kit::label(frmModuli, QStringLiteral("captionText1_%1").arg(c.field),
+                   QString::fromUtf8(c.text), {box->left, box->top - 240, 1800, 240},
+                   kit::sans(SMALL, false));
+    }
     // The longest column heading takes three lines.
     for (int k = 0; k < 6; ++k)
         wrapped(kit::label(frmModuli, {}, QString::fromLatin1(sx::COLUMN_CAPTIONS[std::size_t(k)]),
@@ -212,15 +230,15 @@ void QUADROSX::buildPage(QWidget *central)
 
     cmdStLista = kit::button(frmModuli, QStringLiteral("CmdStLista"),
                              QStringLiteral("Stampa lista di controllo"),
-                             {120, sx::PAGE_LOWER + 2280, 2400, 330}, kit::sans(SMALL));
+                             {120, sx::PAGE_LOWER + 2310, 2400, 330}, kit::sans(SMALL));
     cmdSelPrec =
         kit::button(frmModuli, QStringLiteral("cmdselprec_1"), QStringLiteral("Altra Azienda"),
-                    {6000, sx::PAGE_LOWER + 2280, 1700, 330}, kit::sans(SMALL));
+                    {6000, sx::PAGE_LOWER + 2310, 1700, 330}, kit::sans(SMALL));
     cmdUscita[0] = kit::button(frmModuli, QStringLiteral("cmduscita_0"), QStringLiteral("Uscita"),
-                               {7800, sx::PAGE_LOWER + 2280, 1700, 330}, kit::sans(SMALL));
+                               {7800, sx::PAGE_LOWER + 2310, 1700, 330}, kit::sans(SMALL));
     cmdMemorizza =
         kit::button(frmModuli, QStringLiteral("cmdmemorizza"), QStringLiteral("Memorizza"),
-                    {9600, sx::PAGE_LOWER + 2280, 1700, 330}, kit::sans(SMALL));
+                    {9600, sx::PAGE_LOWER + 2310, 1700, 330}, kit::sans(SMALL));
     connect(cmdStLista, &QPushButton::clicked, this, [this] { guarded([&] { onStampaLista(); }); });
     connect(cmdSelPrec, &QPushButton::clicked, this,
             [this] { guarded([&] { onAltraAzienda(); }); });
@@ -395,7 +413,11 @@ void QUADROSX::LISTADICHIARAZIONI()
                            RSSQL2.text(QStringLiteral("FR_3"));
             if (!vb::Trim(RSSQL2.text(QStringLiteral("FR_14"))).isEmpty())
                 line += u' ' + RSSQL2.text(QStringLiteral("FR_2"));
-            list1->addItem(line);
+            // A copy is told from its original.
+            loadedcopy::addLine(list1, line,
+                                loadedcopy::copyMark(DATABASE,
+                                                     RSSQL2.text(QStringLiteral("CODAZI")),
+                                                     RSSQL2.text(QStringLiteral("CFD"))));
         }
     }
     RSSQL2.close();
@@ -409,8 +431,11 @@ void QUADROSX::onOption(int)
 
 void QUADROSX::IMPOSTATESTATADIC()
 {
-    const QString line = list1->currentItem() ? list1->currentItem()->text() : QString();
-    labCOGNODEN->setText(u' ' + vb::Trim(vb::Mid(line, 21, 60)));
+    // The line as built: its name's columns hold the name alone, without a copy's mark.
+    const QString line = loadedcopy::lineOf(list1->currentItem());
+    // A copy the reload recorded says so beside its name.
+    labCOGNODEN->setText(u' ' + vb::Trim(vb::Mid(line, 21, 60)) +
+                         loadedcopy::copyMark(DATABASE, vb::Mid(line, 1, 3), vb::Mid(line, 5, 16)));
     labCF->setText(u' ' + vb::Trim(vb::Mid(line, 5, 16)));
     labAZI->setText(u' ' + vb::Trim(vb::Mid(line, 1, 3)));
     for (QLabel *l : {labCOGNODEN, labCF, labAZI})

@@ -47,15 +47,15 @@ inline constexpr std::array<PageBox, 23> PAGE_BOXES{{
     {14, 9900, PAGE_LOWER + 270}, // SX36
     {15, 6780, PAGE_LOWER + 600},
     {16, 9900, PAGE_LOWER + 600}, // SX37
-    {17, 6240, PAGE_LOWER + 1200},
-    {18, 8070, PAGE_LOWER + 1200},
-    {19, 9900, PAGE_LOWER + 1200}, // SX39
-    {20, 750, PAGE_LOWER + 1920},
-    {25, 2580, PAGE_LOWER + 1920},
-    {26, 4410, PAGE_LOWER + 1920}, // SX41
-    {21, 6240, PAGE_LOWER + 1920},
-    {22, 8070, PAGE_LOWER + 1920},
-    {23, 9900, PAGE_LOWER + 1920},
+    {17, 6240, PAGE_LOWER + 1170},
+    {18, 8070, PAGE_LOWER + 1170},
+    {19, 9900, PAGE_LOWER + 1170}, // SX39
+    {20, 750, PAGE_LOWER + 1980},
+    {25, 2580, PAGE_LOWER + 1980},
+    {26, 4410, PAGE_LOWER + 1980}, // SX41
+    {21, 6240, PAGE_LOWER + 1980},
+    {22, 8070, PAGE_LOWER + 1980},
+    {23, 9900, PAGE_LOWER + 1980},
 }};
 
 // The six columns of SX4 and of every regional line: field SX_(k + 1) for column k.

@@ -70,6 +70,34 @@ TEST_F(CoverLayoutTest, NoControlOfAPageCoversAnotherAndAllFitTheirPage)
     }
 }
 
+// Each signature takes two lines under one caption: the second box stands right under the first,
+// nothing between them, and the caption over the first names both.
+TEST_F(CoverLayoutTest, TheSecondLineOfASignatureStandsUnderItsFirst)
+{
+    newDeclaration(QStringLiteral("1"), QStringLiteral("01234567897"), QStringLiteral("ACME SPA"));
+    click(QStringLiteral("cmdavanti"));
+    click(QStringLiteral("cmdavanti"));
+    const struct
+    {
+        const char *first, *second, *caption;
+    } signatures[] = {
+        {"Text1_57", "Text1_58", "Il dichiarante"},
+        {"Text1_59", "Text1_60", "Firma dell'incaricato del controllo contabile"},
+    };
+    for (const auto &s : signatures) {
+        const QRect first = control<QWidget>(QString::fromLatin1(s.first))->geometry();
+        auto *second = control<QWidget>(QString::fromLatin1(s.second));
+        ASSERT_TRUE(second->isVisible()) << s.second;
+        EXPECT_EQ(second->x(), first.x()) << s.second;
+        EXPECT_GE(second->y(), first.bottom()) << s.second;
+        EXPECT_LE(second->y() - first.bottom(), 6) << s.second;
+        auto *caption = control<QLabel>(QStringLiteral("Label_") + QString::fromLatin1(s.first));
+        EXPECT_EQ(caption->text(), QString::fromUtf8(s.caption));
+        EXPECT_EQ(caption->x(), first.x());
+        EXPECT_LE(caption->geometry().bottom(), first.top());
+    }
+}
+
 TEST_F(CoverLayoutTest, PicturesOfTheFourPages)
 {
     const QString folder = qEnvironmentVariable("TX_SCREENSHOT_DIR");

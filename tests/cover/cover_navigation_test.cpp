@@ -4,6 +4,7 @@
 #include "cover_window_fixture.h"
 #include "loaded_copies.h"
 #include "tests/support/child_process.h"
+#include "tests/support/layout_check.h"
 
 #include <QRadioButton>
 
@@ -88,23 +89,29 @@ TEST_F(CoverNavigationTest, ListLinesInEachOrder)
     EXPECT_EQ(lines(w().List1()), (QStringList{banner, l4, l3, l2}));
 }
 
-// A copy the reload made is marked in the list, after its name, and opens as any line does; the
-// declaration it is a copy of is not marked.
+// A copy the reload made is marked in the list after its name with the declaration it is a copy
+// of, and opens as any line does, its heading saying so too; the declaration it is a copy of is
+// marked nowhere.
 TEST_F(CoverNavigationTest, ACopyIsMarkedInTheList)
 {
     insertRow(QStringLiteral("009"), QStringLiteral("CCCCCC00C00C000C"), company("ALFA SRL"));
     loadedcopy::mark(DATABASE, QStringLiteral("009"), QStringLiteral("CCCCCC00C00C000C"),
                      QStringLiteral("001"));
     refreshList();
+    const QString copy = QStringLiteral("009 CCCCCC00C00C000C ALFA SRL (copia della 001)");
     const QStringList shown = lines(w().List1());
-    EXPECT_TRUE(shown.contains(QStringLiteral("009 CCCCCC00C00C000C ALFA SRL (caricata dal file)")))
-        << shown.join(u'\n').toStdString();
+    EXPECT_TRUE(shown.contains(copy)) << shown.join(u'\n').toStdString();
     EXPECT_TRUE(shown.contains(QStringLiteral("001 CCCCCC00C00C000C ALFA SRL")))
         << shown.join(u'\n').toStdString();
-    doubleClickLine(
-        w().List1(),
-        int(shown.indexOf(QStringLiteral("009 CCCCCC00C00C000C ALFA SRL (caricata dal file)"))));
+    doubleClickLine(w().List1(), int(shown.indexOf(copy)));
     EXPECT_TRUE(heading().contains(QStringLiteral("009"))) << heading().toStdString();
+    EXPECT_EQ(control<QLabel>(QStringLiteral("LabCOGNODEN"))->text(),
+              QStringLiteral(" ALFA SRL (copia della 001)"));
+    txtest::screenshot(window.get(), QStringLiteral("cover_copy_heading"));
+    refreshList();
+    openDeclaration(QStringLiteral("001"));
+    EXPECT_EQ(heading(), QStringLiteral(" 001"));
+    EXPECT_EQ(control<QLabel>(QStringLiteral("LabCOGNODEN"))->text(), QStringLiteral(" ALFA SRL"));
 }
 
 TEST_F(CoverNavigationTest, PreviousAndNextFollowTheKeyWhateverTheListOrder)

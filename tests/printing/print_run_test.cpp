@@ -3,6 +3,7 @@
 
 #include "print_window_fixture.h"
 
+#include "loaded_copies.h"
 #include "platform/instance.h"
 #include "tests/support/child_process.h"
 #include "tests/support/layout_check.h"
@@ -251,8 +252,7 @@ public:
     }
     void prepare() override
     {
-        DATABASE.execute(QStringLiteral("INSERT INTO CARICATIDAFILE (CODAZI, CFD) VALUES (?, ?)"),
-                         {QStringLiteral("010"), CF_COMPANY});
+        loadedcopy::mark(DATABASE, QStringLiteral("010"), CF_COMPANY, QStringLiteral("002"));
     }
 };
 
@@ -261,7 +261,7 @@ public:
 TEST_F(ReloadedCopyTest, TheCopyIsMarkedInTheListsAndItsMarkedLinePrintsIt)
 {
     load();
-    const QString copy = QStringLiteral("010 01234567890      ALFA SRL (caricata dal file)");
+    const QString copy = QStringLiteral("010 01234567890      ALFA SRL (copia della 002)");
     const QStringList listed{QStringLiteral("001 RSSMRA70A01H501U ROSSI MARIO"),
                              QStringLiteral("002 01234567890      ALFA SRL"),
                              QStringLiteral("003 VRDLGU60B02F205X BETA SPA"), copy};

@@ -1,6 +1,9 @@
 // Choosing a declaration, a payee and a certification: the lines of the three lists, the keys
 // cut back from them, the header, and the messages that stop the choice.
 #include "empl_fixture.h"
+#include "loaded_copies.h"
+#include "tests/support/copy_mark.h"
+#include "tests/support/layout_check.h"
 
 using namespace empltest;
 
@@ -69,6 +72,41 @@ TEST_F(SelectionTest, DeclarationListShowsDeclarantsAgentsAndPresentingLines)
     EXPECT_TRUE(byName[1].startsWith("006 ")) << "an agent without a name sorts first";
     EXPECT_TRUE(byName[3].startsWith("005 "));
     EXPECT_TRUE(byName[5].startsWith("002 "));
+}
+
+// 009 is 001's declaration loaded again by the reload, recorded as its copy, and presents the agent
+// 007. The list tells the copy by its line and by the line that names it as presenting, each
+// line's columns and key where they were; chosen, the copy's heading says so, the agent row
+// naming the line's name alone. 001 stays unmarked.
+TEST_F(SelectionTest, ACopyIsMarkedInTheListAndInTheHeading)
+{
+    cover("009", CFD_001, "ALFA SPA", "X", QString());
+    loadedcopy::mark(DATABASE, "009", CFD_001, "001");
+    DATABASE.execute("INSERT INTO ANAGSOSTITUTI (CODAZI, CFS, ASOST_1, ASOST_2, ASOST_10) VALUES "
+                     "('007', '11111111111     ', 'GAMMA', 'SNC', '009')");
+    payee("009", NERI, "NERI", "GIUSEPPE", "D");
+    open();
+    QListWidget *companies = list("List1");
+    txtest::expectCopyLine(companies, "009", CFD_001, " (copia della 001)", CFD_001 + "009");
+    EXPECT_TRUE(txtest::shownLine(companies, QString(21, ' ') + "Presentata dalla ditta 009")
+                    .trimmed()
+                    .endsWith(" (copia della 001)"));
+    EXPECT_EQ(txtest::markedLines(companies), 2);
+    const QStringList all = listLines(companies);
+    EXPECT_TRUE(all.contains(companyLine("001", "01234567897", "ALFA SPA", "01234567897", "001")));
+    txtest::screenshot(window.get(), "empl_copy_marked");
+
+    chooseCompany("009 ");
+    EXPECT_EQ(label("LabCOGNODEN"), " ALFA SPA X (copia della 001)");
+    EXPECT_EQ(label("LabCOGNODENsost"), " ALFA SPA");
+    EXPECT_EQ(label("LabAZIsost"), " 009");
+    EXPECT_EQ(txtest::layoutFaults(window.get()).join(u'\n').toStdString(), "");
+    txtest::screenshot(window.get(), "empl_copy_heading");
+
+    click("CmdListAziSost");
+    chooseCompany("001 ");
+    EXPECT_EQ(label("LabCOGNODEN"), " ALFA SPA X");
+    EXPECT_EQ(label("LabCOGNODENsost"), " ALFA SPA");
 }
 
 TEST_F(SelectionTest, PayeeListShowsHeirsUnderTheDeceasedByFilter)

@@ -1,6 +1,9 @@
 // The way from the declarations to the payees and their certifications, and back.
 
 #include "freel_fixture.h"
+#include "loaded_copies.h"
+#include "tests/support/copy_mark.h"
+#include "tests/support/layout_check.h"
 
 using namespace platform;
 
@@ -34,6 +37,40 @@ TEST_F(FreelTest, DeclarationListShowsDeclarantThenEachAgentWithItsPresentingLin
                            presenting}));
     EXPECT_TRUE(frame(QStringLiteral("FrmSelezione_0"))->isVisible());
     EXPECT_TRUE(office->dialogs.shown().isEmpty());
+}
+
+// 009 is 001's declaration loaded again by the reload, recorded as its copy, and presents the agent
+// 007: the copy's line and the line naming it as presenting carry the mark, their columns and key
+// where they were; chosen, the copy's heading says so, and its name beside "Sostituto" is the
+// line's name alone.
+TEST_F(FreelTest, ACopyIsMarkedInTheListAndInTheHeading)
+{
+    seedOffice();
+    DATABASE.execute(QStringLiteral("INSERT INTO FRONTESPIZIO (CODAZI, CFD, FR_3, FR_2) VALUES "
+                                    "('009', ?, 'ALFA SPA', 'X')"),
+                     {CFD_001});
+    loadedcopy::mark(DATABASE, QStringLiteral("009"), CFD_001, QStringLiteral("001"));
+    DATABASE.execute(QStringLiteral("INSERT INTO ANAGSOSTITUTI (CODAZI, CFS, ASOST_1, ASOST_2, "
+                                    "ASOST_10) VALUES ('007', '11111111111     ', 'GAMMA', "
+                                    "'SNC', '009')"));
+    open();
+    QListWidget *companies = list(QStringLiteral("List1"));
+    expectCopyLine(companies, QStringLiteral("009"), CFD_001, QStringLiteral(" (copia della 001)"),
+                   CFD_001 + QStringLiteral("009"));
+    EXPECT_TRUE(shownLine(companies, QString(21, QLatin1Char(' ')) +
+                                         QStringLiteral("Presentata dalla ditta 009"))
+                    .trimmed()
+                    .endsWith(QStringLiteral(" (copia della 001)")));
+    EXPECT_EQ(markedLines(companies), 2);
+    chooseCompany(QStringLiteral("009"));
+    EXPECT_EQ(label(QStringLiteral("LabCOGNODEN")),
+              QStringLiteral(" ALFA SPA X (copia della 001)"));
+    EXPECT_EQ(label(QStringLiteral("LabCOGNODENsost")), QStringLiteral(" ALFA SPA"));
+    EXPECT_EQ(layoutFaults(window.get()).join(u'\n').toStdString(), "");
+    screenshot(window.get(), QStringLiteral("freel_copy_heading"));
+    click(QStringLiteral("CmdListAziSost"));
+    chooseCompany(QStringLiteral("001"));
+    EXPECT_EQ(label(QStringLiteral("LabCOGNODEN")), QStringLiteral(" ALFA SPA X"));
 }
 
 // The S/N mark counts only certifications under the chosen company, declarant and agent.

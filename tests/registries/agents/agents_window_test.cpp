@@ -1,5 +1,8 @@
 #include "agents_fixture.h"
+#include "loaded_copies.h"
 #include "tests/support/box_menu.h"
+#include "tests/support/copy_mark.h"
+#include "tests/support/layout_check.h"
 #include "tests/support/lookup_rule.h"
 
 #include "platform/dialogs.h"
@@ -233,6 +236,35 @@ TEST_F(AgentsTest, LookUpsFillTheirBoxes)
     QTest::keyClick(pop, Qt::Key_Return);
     EXPECT_EQ(entry(QStringLiteral("TextAZICOL"))->text(), QStringLiteral("002"));
     EXPECT_EQ(SWVARIAZ, 0);
+}
+
+// 009 is 001's declaration loaded again by the reload, recorded as its copy. The declarations the
+// insert frame offers to present a new agent tell the copy by its mark, within the pop-up's width;
+// chosen, its line gives its code alone.
+TEST_F(AgentsTest, TheDeclarationsOfferedToPresentAnAgentMarkACopy)
+{
+    seedOffice();
+    office->openYearDatabase();
+    insert(QStringLiteral("FRONTESPIZIO"), {{QStringLiteral("CODAZI"), QStringLiteral("009")},
+                                            {QStringLiteral("CFD"), pad16(cfdAlfa)},
+                                            {QStringLiteral("FR_3"), QStringLiteral("ALFA SRL")}});
+    loadedcopy::mark(DATABASE, QStringLiteral("009"), pad16(cfdAlfa), QStringLiteral("001"));
+    CHIUDIDATABASE();
+    open();
+    doubleClickLine(0);
+    click(QStringLiteral("CMDAPRILIST_3"));
+    QListWidget *pop = window->lookUpList();
+    ASSERT_EQ(pop->count(), 3);
+    expectCopyLine(pop, QStringLiteral("009"), pad16(cfdAlfa),
+                   QStringLiteral(" (copia della 001)"));
+    EXPECT_EQ(markedLines(pop), 1);
+    EXPECT_EQ(pop->item(0)->text(), QStringLiteral("001 ") + pad16(cfdAlfa) + QLatin1Char(' ') +
+                                        QStringLiteral("ALFA SRL").leftJustified(60));
+    EXPECT_EQ(layoutFaults(window.get()).join(QLatin1Char('\n')).toStdString(), "");
+    screenshot(window.get(), QStringLiteral("agents_copy_offered"));
+    pop->setCurrentRow(2);
+    QTest::keyClick(pop, Qt::Key_Return);
+    EXPECT_EQ(entry(QStringLiteral("TextAZICOL"))->text(), QStringLiteral("009"));
 }
 
 TEST_F(AgentsTest, MovesWalkAllAgentsInCodeOrder)

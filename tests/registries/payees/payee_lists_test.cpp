@@ -1,8 +1,11 @@
 // The declaration list, the payee list under its header, the choice of a company and of a payee,
 // the moves between payees and the start without a cover page.
 
+#include "loaded_copies.h"
 #include "payees_fixture.h"
 #include "tests/support/child_process.h"
+#include "tests/support/copy_mark.h"
+#include "tests/support/layout_check.h"
 
 #include <QThreadPool>
 
@@ -171,6 +174,40 @@ TEST_F(PayeeWindowTest, ChoosingACompanyListsItsPayeesWithTheHeirsUnderTheDeceas
     EXPECT_TRUE(find<QPushButton>(QStringLiteral("CmdCambia"))->isEnabled());
     clickLine(list(2), 0);
     EXPECT_FALSE(find<QPushButton>(QStringLiteral("Cmdcancella"))->isEnabled());
+}
+
+// 009 is 001's declaration loaded again by the reload, recorded as its copy, and presents the agent
+// 007: the copy's line and the line naming it as presenting carry the mark, their columns and key
+// where they were; chosen, the copy's heading says so, and its name beside "Sostituto" is the
+// line's name alone. 001 is marked nowhere.
+TEST_F(PayeeWindowTest, ACopyIsMarkedInTheListAndInTheHeading)
+{
+    seedOffice();
+    declaration(QStringLiteral("009"), CFD_001, QStringLiteral("ALFA SPA"), QString(), QString(),
+                QStringLiteral("00000000"));
+    loadedcopy::mark(DATABASE, QStringLiteral("009"), CFD_001, QStringLiteral("001"));
+    agent(QStringLiteral("007"), QStringLiteral("11111111111     "), QStringLiteral("GAMMA"),
+          QStringLiteral("SNC"), QStringLiteral("009"));
+    open();
+    expectCopyLine(list(1), QStringLiteral("009"), CFD_001, QStringLiteral(" (copia della 001)"),
+                   CFD_001 + QStringLiteral("009"));
+    EXPECT_TRUE(shownLine(list(1), QString(21, QLatin1Char(' ')) +
+                                       QStringLiteral("Presentata dalla ditta 009"))
+                    .trimmed()
+                    .endsWith(QStringLiteral(" (copia della 001)")));
+    EXPECT_EQ(markedLines(list(1)), 2);
+    EXPECT_TRUE(lines(list(1)).contains(
+        companyLine(QStringLiteral("001"), CFD_001, QStringLiteral("ALFA SPA"), tail001)));
+    chooseCompany(QStringLiteral("009"));
+    EXPECT_EQ(label(QStringLiteral("LabCOGNODEN")), QStringLiteral(" ALFA SPA (copia della 001)"));
+    EXPECT_EQ(label(QStringLiteral("LabCOGNODENsost")), QStringLiteral(" ALFA SPA"));
+    EXPECT_EQ(window->CFDSELEZ, CFD_001);
+    EXPECT_EQ(layoutFaults(window.get()).join(QLatin1Char('\n')).toStdString(), "");
+    screenshot(window.get(), QStringLiteral("payees_copy_heading"));
+
+    open();
+    chooseCompany(QStringLiteral("001"));
+    EXPECT_EQ(label(QStringLiteral("LabCOGNODEN")), QStringLiteral(" ALFA SPA"));
 }
 
 TEST_F(PayeeWindowTest, APresentingLineChoosesTheAgentAboveIt)

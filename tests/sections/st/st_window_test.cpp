@@ -1,8 +1,11 @@
 #include "st_window_fixture.h"
 
+#include "loaded_copies.h"
 #include "tests/support/box_menu.h"
 #include "tests/support/child_process.h"
+#include "tests/support/copy_mark.h"
 #include "tests/support/layout_check.h"
+#include "tests/support/list_driver.h"
 
 #include "vb.h"
 
@@ -50,6 +53,36 @@ TEST_F(StWindowTest, SelectionListShowsDeclarationsWithTheirAgentsInEachOrder)
     EXPECT_TRUE(byName[1].startsWith(QStringLiteral("004 ")));
     EXPECT_TRUE(byName[3].startsWith(QStringLiteral("005 ")));
     EXPECT_EQ(w().List1()->currentRow(), -1);
+}
+
+// 009 is 001's declaration loaded again by the reload, recorded as its copy, and presents the agent
+// 007: the copy's line and the line naming it as presenting carry the mark, their columns and key
+// where they were; chosen, the copy's heading says so, and its name beside "Sostituto" is the
+// line's name alone. 001 is marked nowhere.
+TEST_F(StWindowTest, ACopyIsMarkedInTheListAndInTheHeading)
+{
+    insertDeclaration(QStringLiteral("009"), DECL_CF, QStringLiteral("ALFA SRL"));
+    loadedcopy::mark(DATABASE, QStringLiteral("009"), DECL_CF, DECL_CODE);
+    insertAgent(QStringLiteral("007"), QStringLiteral("11111111111     "), QStringLiteral("009"),
+                QStringLiteral("GAMMA"), QStringLiteral("SNC"));
+    w().LISTADICHIARAZIONI();
+    txtest::expectCopyLine(w().List1(), QStringLiteral("009"), DECL_CF,
+                           QStringLiteral(" (copia della 001)"), DECL_CF + QStringLiteral("009"));
+    EXPECT_TRUE(txtest::shownLine(w().List1(),
+                                  QString(21, u' ') + QStringLiteral("Presentata dalla ditta 009"))
+                    .trimmed()
+                    .endsWith(QStringLiteral(" (copia della 001)")));
+    EXPECT_EQ(txtest::markedLines(w().List1()), 2);
+    choose(txtest::lineStarting(w().List1(), QStringLiteral("009 ")));
+    EXPECT_EQ(control<QLabel>(QStringLiteral("LabCOGNODEN"))->text(),
+              QStringLiteral(" ALFA SRL (copia della 001)"));
+    EXPECT_EQ(control<QLabel>(QStringLiteral("LabCOGNODENsost"))->text(),
+              QStringLiteral(" ALFA SRL"));
+    EXPECT_EQ(txtest::layoutFaults(window.get()).join(u'\n').toStdString(), "");
+    txtest::screenshot(window.get(), QStringLiteral("st_copy_heading"));
+    QTest::mouseClick(control<QPushButton>(QStringLiteral("cmdselprec_1")), Qt::LeftButton);
+    choose(0);
+    EXPECT_EQ(control<QLabel>(QStringLiteral("LabCOGNODEN"))->text(), QStringLiteral(" ALFA SRL"));
 }
 
 // Chosen from a list older than the archive, a declaration another program took away meanwhile

@@ -409,8 +409,8 @@ TEST_F(BranchWindow, ACopyChosenToAbsorbItsOriginalIsToldFirst)
         QStringLiteral("INSERT INTO FRONTESPIZIO (CODAZI, CFD, FR_3) VALUES ('005', "
                        "'ABSRBN00A01H501X', 'ASSORBENTE SPA'), ('006', 'OTHER', "
                        "'ALTRA SRL SOCIETA'' DI SERVIZI AMMINISTRATIVI E CONTABILI')"));
-    DATABASE.execute(QStringLiteral("INSERT INTO CARICATIDAFILE (CODAZI, CFD) VALUES ('005', "
-                                    "'ABSRBN00A01H501X'), ('006', 'OTHER')"));
+    DATABASE.execute(QStringLiteral("INSERT INTO CARICATIDAFILE (CODAZI, CFD, ORIGINALE) VALUES "
+                                    "('005', 'ABSRBN00A01H501X', '001'), ('006', 'OTHER', '009')"));
     CHIUDIDATABASE();
     resetSharedState();
     open();
@@ -421,7 +421,9 @@ TEST_F(BranchWindow, ACopyChosenToAbsorbItsOriginalIsToldFirst)
     EXPECT_EQ(listed[1], QStringLiteral("001 ABSRBN00A01H501X ASSORBENTE SPA"));
     auto *list = find<QListWidget>("List1");
     for (const int copy : {3, 4}) {
-        EXPECT_TRUE(listed[copy].endsWith(QStringLiteral(" (caricata dal file)")));
+        EXPECT_TRUE(listed[copy].endsWith(copy == 3 ? QStringLiteral(" (copia della 001)")
+                                                    : QStringLiteral(" (copia della 009)")))
+            << listed[copy].toStdString();
         // Whole within the list, a scroll bar beside it or not.
         EXPECT_LE(list->fontMetrics().horizontalAdvance(listed[copy]),
                   list->viewport()->width() -
@@ -541,7 +543,7 @@ TEST_F(BranchWindow, ACopyThatAbsorbedItsOriginalIsNoLongerMarkedAsTheFiles)
     resetSharedState();
     open();
     ASSERT_TRUE(lines("List1").value(3).startsWith(QStringLiteral("005 ABSRBN00A01H501X")));
-    ASSERT_TRUE(lines("List1").value(3).endsWith(QStringLiteral(" (caricata dal file)")));
+    ASSERT_TRUE(lines("List1").value(3).endsWith(QStringLiteral(" (copia della 001)")));
 
     click("List1", 3, true); // 005, the copy
     ASSERT_EQ(lines("List2").value(1), QStringLiteral("001 ABSRBN00A01H501X ASSORBENTE SPA"));
