@@ -395,6 +395,26 @@ void originalMerged(db::Database &database, const QString &original, const QStri
 {
     if (!hasTable(database) || !hasOriginal(database))
         return;
+    // Each copy's rows name the declaration its file was written from, which the record no longer
+    // names once it follows the original: the rows that were the original's name it too.
+    if (declrows::recordsOrigin(database)) {
+        QList<std::pair<QString, QString>> copies;
+        db::Recordset rs = database.openQuery(
+            QStringLiteral("SELECT CODAZI, CFD FROM CARICATIDAFILE WHERE ORIGINALE = ? AND CODAZI "
+                           "<> ?"),
+            {original, absorbing});
+        for (; !rs.eof(); rs.moveNext())
+            copies.append({rs.text(QStringLiteral("CODAZI")), rs.text(QStringLiteral("CFD"))});
+        rs.close();
+        for (const auto &[codazi, cfd] : std::as_const(copies))
+            for (const char *table : declrows::ORIGIN_TABLES)
+                database.execute(QStringLiteral("UPDATE %1 SET ORIGINE = ?1 WHERE CFD = ?3 AND "
+                                                "(CODAZI = ?2 OR CODAZI IN (SELECT CODAZI FROM "
+                                                "ANAGSOSTITUTI WHERE ASOST_10 = ?2)) AND "
+                                                "coalesce(ORIGINE, '') = ''")
+                                     .arg(QLatin1String(table)),
+                                 {original, codazi, cfd});
+    }
     // Never a copy of itself: the copy that absorbed its original is the declaration now.
     database.execute(
         QStringLiteral("DELETE FROM CARICATIDAFILE WHERE CODAZI = ? AND ORIGINALE = ?"),
@@ -448,10 +468,25 @@ QString standInNotice(db::Database &database, const QString &original)
 
 void bringUpToDate(db::Database &database)
 {
-    if (!hasTable(database) || hasOriginal(database))
+    const bool originals = hasTable(database) && !hasOriginal(database);
+    const bool origins = !declrows::recordsOrigin(database);
+    if (!originals && !origins)
         return;
     try {
         db::Transaction transaction(database);
+        // Where each row came from: of the rows standing now, the archive cannot tell.
+        if (origins)
+            for (const char *table : declrows::ORIGIN_TABLES) {
+                database.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN ORIGINE TEXT COLLATE "
+                                                "NOCASE")
+                                     .arg(QLatin1String(table)));
+                database.execute(
+                    QStringLiteral("UPDATE %1 SET ORIGINE = '?'").arg(QLatin1String(table)));
+            }
+        if (!originals) {
+            transaction.commit();
+            return;
+        }
         QList<std::pair<QString, QString>> copies;
         db::Recordset rs =
             database.openQuery(QStringLiteral("SELECT CODAZI, CFD FROM CARICATIDAFILE"));

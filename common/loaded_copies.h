@@ -131,8 +131,9 @@ std::optional<QString> originalOf(db::Database &database, const QString &codazi,
 // whose original is open.
 QString standingOriginal(db::Database &database, const QString &codazi, const QString &cfd);
 // The declaration `original` was merged into `absorbing`: the copies of it are copies of what
-// `absorbing` now holds. A copy of it that absorbed it is a copy no more: it holds the original's
-// rows itself.
+// `absorbing` now holds, and their rows record `original` as the declaration their file was
+// written from (where they record none yet), as the rows the merge brought record it. A copy of
+// it that absorbed it is a copy no more: it holds the original's rows itself.
 void originalMerged(db::Database &database, const QString &original, const QString &absorbing);
 // The declaration `original` was deleted: the first of its copies by company code stands alone,
 // and the others are copies of it.
@@ -149,9 +150,11 @@ void follow(db::Database &database, const QString &codazi, const QString &oldCfd
 // its fiscal code that is no copy; where there are several, or none stands (merged away, given
 // another fiscal code), the one declaration that is no copy whose rows of the copy's keys (the
 // payees of its certifications, the periods of its section ST lines) are the copy's, with the same
-// amounts to the euro, where exactly one is; otherwise the original is left open for the clerk. A
-// database that cannot be written now is left as it is, and read as the update would have filled
-// it: the next program that opens it tries again.
+// amounts to the euro, where exactly one is; otherwise the original is left open for the clerk. In
+// the same transaction the row tables gain where each row came from (declrows::ORIGIN_TABLES),
+// "?" for every row standing: the archive cannot tell which a merge brought. A database that
+// cannot be written now is left as it is, and read as the update would have filled it: the next
+// program that opens it tries again.
 void bringUpToDate(db::Database &database);
 // Lets go of the record of the cover page (codazi, cfd): it was deleted or merged, or absorbed a
 // declaration that is not recorded.

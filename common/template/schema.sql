@@ -22,6 +22,14 @@
 -- - SEQ of QUADROLDIP1, QUADROLAUT and QUADROST is INTEGER PRIMARY KEY AUTOINCREMENT: the database
 --   gives it when a row is added and never gives the same number again, even after deletions.
 --   QUADROLDIP2 to QUADROLDIP4 copy it; TABAPPOSTAMPA copies it from either table.
+-- - ORIGINE of QUADROLDIP1, QUADROLAUT, QUADROST and QUADROSX, last in each: where the row came
+--   from, as company codes separated by blanks. Empty (Null) for a row made where it stands (typed,
+--   imported, reloaded). A branch merge appends the branch's code to each row it brings, so that a
+--   row brought twice names both, earliest first; a section SX the merge adds others into names
+--   every declaration whose section it counts, its own among them while it counts it. A
+--   recorded copy's rows, once its original goes into another declaration, name that original
+--   (the declaration its file was written from). "?" for the rows a year database held before it
+--   recorded this: their origin is unknown.
 --
 -- Columns that several programs write in different forms. The program that edits the table
 -- decides the type; the column accepts what the others write:
@@ -359,7 +367,8 @@ CREATE TABLE "QUADROLDIP1" (
     "LDIP1_73" TEXT COLLATE NOCASE,          -- 16
     "LDIP1_74" REAL DEFAULT 0,
     "LDIP1_75" REAL DEFAULT 0,
-    "LDIP1_76" TEXT COLLATE NOCASE           -- 4
+    "LDIP1_76" TEXT COLLATE NOCASE,          -- 4
+    "ORIGINE"  TEXT COLLATE NOCASE            -- the declarations a merge brought it from
 );
 CREATE UNIQUE INDEX "QUADROLDIP1__CHIAVE" ON "QUADROLDIP1" ("CODAZI", "CFD", "CFS", "CFP", "SEQ");
 CREATE INDEX "QUADROLDIP1__CHIAVECFD" ON "QUADROLDIP1" ("CFD", "CODAZI", "CFS");
@@ -764,7 +773,8 @@ CREATE TABLE "QUADROLAUT" (
     "LAUT_19" REAL DEFAULT 0,
     "LAUT_20" REAL DEFAULT 0,
     "LAUT_21" REAL DEFAULT 0,
-    "LAUT_22" REAL DEFAULT 0
+    "LAUT_22" REAL DEFAULT 0,
+    "ORIGINE"  TEXT COLLATE NOCASE            -- the declarations a merge brought it from
 );
 CREATE UNIQUE INDEX "QUADROLAUT__CHIAVE" ON "QUADROLAUT" ("CODAZI", "CFD", "CFS", "CFP", "SEQ");
 CREATE INDEX "QUADROLAUT__CHIAVECFD" ON "QUADROLAUT" ("CFD", "CODAZI", "CFS");
@@ -788,7 +798,8 @@ CREATE TABLE "QUADROST" (
     "ST_12"  TEXT COLLATE NOCASE,          -- 1
     "ST_13"  TEXT COLLATE NOCASE,          -- 2: region
     "ST_14"  TEXT COLLATE NOCASE,          -- 8: date
-    "ST_15"  TEXT COLLATE NOCASE           -- 1
+    "ST_15"  TEXT COLLATE NOCASE,          -- 1
+    "ORIGINE"  TEXT COLLATE NOCASE            -- the declarations a merge brought it from
 );
 CREATE UNIQUE INDEX "QUADROST__CHIAVE" ON "QUADROST" ("CODAZI", "CFD", "CFS", "SEQ");
 CREATE INDEX "QUADROST__CHIAVECFD" ON "QUADROST" ("CFD", "CODAZI", "CFS");
@@ -822,7 +833,8 @@ CREATE TABLE "QUADROSX" (
     "SX_23"  REAL DEFAULT 0,
     "SX_24"  REAL DEFAULT 0,
     "SX_25"  REAL DEFAULT 0,
-    "SX_26"  REAL DEFAULT 0
+    "SX_26"  REAL DEFAULT 0,
+    "ORIGINE"  TEXT COLLATE NOCASE            -- the declarations a merge brought it from
 );
 CREATE UNIQUE INDEX "QUADROSX__CHIAVE" ON "QUADROSX" ("CODAZI", "CFD", "SEQ");
 
