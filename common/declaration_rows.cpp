@@ -502,6 +502,48 @@ QStringList twinCodes(db::Database &database, const QString &presentingCode,
     return codes;
 }
 
+bool recordsOrigin(db::Database &database)
+{
+    return database
+        .scalar(QStringLiteral("SELECT 1 FROM pragma_table_info('QUADROSX') WHERE name = "
+                               "'ORIGINE'"))
+        .isValid();
+}
+
+QString recordedOrigin(db::Database &database, const QString &codazi, const QString &cfd)
+{
+    if (!recordsOrigin(database))
+        return {};
+    for (const char *name : ORIGIN_TABLES) {
+        const QVariant origin = database.scalar(
+            QStringLiteral("SELECT ORIGINE FROM %1 WHERE CODAZI = ? AND CFD = ? AND "
+                           "coalesce(ORIGINE, '') <> '' LIMIT 1")
+                .arg(QLatin1String(name)),
+            {codazi, cfd});
+        if (origin.isValid() && !origin.isNull())
+            return origin.toString();
+    }
+    return {};
+}
+
+QString sectionOrigin(db::Database &database, const QString &codazi, const QString &cfd)
+{
+    if (!recordsOrigin(database))
+        return {};
+    const QVariant origin =
+        database.scalar(QStringLiteral("SELECT ORIGINE FROM QUADROSX WHERE CODAZI = ? AND CFD = ? "
+                                       "AND coalesce(ORIGINE, '') <> '' LIMIT 1"),
+                        {codazi, cfd});
+    return origin.isValid() && !origin.isNull() ? origin.toString() : QString();
+}
+
+QString appendedOrigin(const QString &param)
+{
+    return QStringLiteral("CASE WHEN coalesce(ORIGINE, '') = '' THEN %1 ELSE ORIGINE || ' ' || "
+                          "%1 END")
+        .arg(param);
+}
+
 QList<RowGroup> rowGroups(db::Database &database, const Table &table, const QString &codazi,
                           const QString &cfd, const QString &cfs, const QSet<QString> *keys)
 {
@@ -509,6 +551,10 @@ QList<RowGroup> rowGroups(db::Database &database, const Table &table, const QStr
     QStringList columns;
     for (const Figure &f : shown)
         columns << QString::fromLatin1(f.field);
+    // Where each row came from, where the database records it.
+    const bool origins = recordsOrigin(database);
+    if (origins)
+        columns << QStringLiteral("ORIGINE");
     QString sql = QStringLiteral("SELECT CFS, SEQ, %1 AS K, %2 FROM %3 WHERE CODAZI = ?1 AND CFD "
                                  "= ?2")
                       .arg(keyColumn(table), columns.join(QStringLiteral(", ")), tableName(table));
@@ -538,8 +584,9 @@ QList<RowGroup> rowGroups(db::Database &database, const Table &table, const QStr
         for (const Figure &f : shown) {
             const QVariant value = rows.value(QString::fromLatin1(f.field));
             row.figures << figureText(f, value);
-            row.amounts << amountOf(value);
         }
+        if (origins)
+            row.origin = rows.text(QStringLiteral("ORIGINE")).trimmed();
         groups.last().rows << row;
     }
     rows.close();
@@ -1137,6 +1184,7 @@ void nameGroups(db::Database &database, rowchoice::Choice &choice)
     CoverCodes coverCodes(database);
     QHash<QString, QString> standing;
     QHash<QString, std::optional<QString>> copies;
+    QHash<QString, QString> files;
     for (rowchoice::Group &g : choice.groups)
         for (rowchoice::Row &r : g.rows) {
             if (r.seq < 0)
@@ -1154,6 +1202,11 @@ void nameGroups(db::Database &database, rowchoice::Choice &choice)
                 if (const std::optional<QString> original = copies.value(page)) {
                     r.copy = r.declaration;
                     r.copyOf = *original;
+                    // The declaration its file was written from, as the copy's own rows record
+                    // it: its agents' rows came from the same file.
+                    if (!files.contains(page))
+                        files.insert(page, recordedOrigin(database, r.declaration, r.cfd));
+                    r.origin = files.value(page);
                 }
             }
         }
@@ -1468,34 +1521,42 @@ void mergeBranchRows(db::Database &database, const QString &branchCodazi, const 
         for (const auto &[agentCode, agentCfs] : presentedAgents(database, branchCodazi))
             deleteBroughtAgain(database, cfd, agentCfs, {agentCode},
                                rowKeys(database, agentCode, branchCfd, agentCfs));
+    const bool origins = recordsOrigin(database);
     for (const Table &t : TABLES) {
         if (!t.hasCfs)
             continue;
         const QString name = tableName(t);
+        // Every row it brings records that it came from the branch (bound as ?1), where the table
+        // records origins.
+        const QString fromBranch =
+            origins && std::any_of(ORIGIN_TABLES.cbegin(), ORIGIN_TABLES.cend(),
+                                   [&t](const char *o) { return qstrcmp(o, t.name) == 0; })
+                ? QStringLiteral(", ORIGINE = ") + appendedOrigin(QStringLiteral("?1"))
+                : QString();
         // The agents' rows under the branch's code, whatever CFS they carry.
-        database.execute(QStringLiteral("UPDATE %1 SET CFD = ?3 WHERE CFD = ?2 AND CODAZI IN "
+        database.execute(QStringLiteral("UPDATE %1 SET CFD = ?3%2 WHERE CFD = ?2 AND CODAZI IN "
                                         "(SELECT CODAZI FROM ANAGSOSTITUTI WHERE ASOST_10 = ?1) "
                                         "AND CODAZI <> ?1")
-                             .arg(name),
+                             .arg(name, fromBranch),
                          {branchCodazi, branchCfd, cfd});
         // What else the branch alone held there, but a company's that a cover page of the
         // absorbing code reaches: those stay, under a code no cover page has once the branch's
         // goes, where the declaration that reaches the company names them.
-        database.execute(QStringLiteral("UPDATE %1 SET CFD = ?4 WHERE CFD = ?2 AND CODAZI <> ?1 "
+        database.execute(QStringLiteral("UPDATE %1 SET CFD = ?4%2 WHERE CFD = ?2 AND CODAZI <> ?1 "
                                         "AND NOT ")
-                                 .arg(name) +
+                                 .arg(name, fromBranch) +
                              reachedThere.arg(name) + QStringLiteral(" AND ") + held(t),
                          {branchCodazi, branchCfd, codazi, cfd});
         // Its own rows left under a fiscal code no cover page has: with its cover page gone only
         // the absorbing company, whose they become, would name them.
-        database.execute(QStringLiteral("UPDATE %1 SET CODAZI = ?3 WHERE CODAZI = ?1 AND CFD <> "
+        database.execute(QStringLiteral("UPDATE %1 SET CODAZI = ?3%2 WHERE CODAZI = ?1 AND CFD <> "
                                         "?2 AND ")
-                                 .arg(name) +
+                                 .arg(name, fromBranch) +
                              UNDER_NO_COVER_PAGE.arg(name),
                          {branchCodazi, branchCfd, codazi});
-        database.execute(QStringLiteral("UPDATE %1 SET CODAZI = ?3, CFD = ?4, CFS = ?4 WHERE "
+        database.execute(QStringLiteral("UPDATE %1 SET CODAZI = ?3, CFD = ?4, CFS = ?4%2 WHERE "
                                         "CODAZI = ?1 AND CFD = ?2")
-                             .arg(name),
+                             .arg(name, fromBranch),
                          {branchCodazi, branchCfd, codazi, cfd});
     }
 }

@@ -285,17 +285,35 @@ void settleReplaced(rowchoice::Choice &choice);
 // code's rows of those keys as the clerk left them.
 BroughtKeys withheldKeys(const rowchoice::Choice &choice, const QString &codazi, const QString &cfd,
                          const QString &cfs);
+// Whether the year database records where rows came from (ORIGINE, of the tables that carry it:
+// QUADROLDIP1, QUADROLAUT, QUADROST and QUADROSX): an older one gains it when a program first
+// opens it (loadedcopy::bringUpToDate), but not where it could not be written then.
+bool recordsOrigin(db::Database &database);
+// The tables that record where their rows came from.
+inline constexpr std::array<const char *, 4> ORIGIN_TABLES{"QUADROLDIP1", "QUADROLAUT", "QUADROST",
+                                                           "QUADROSX"};
+// The origin the rows of the declaration (codazi, cfd) record, read from its own rows and section
+// SX: the first one recorded; empty where none is, or the database records none.
+QString recordedOrigin(db::Database &database, const QString &codazi, const QString &cfd);
+// The origin of the declaration's section SX (its rows carry one alike): empty where none is
+// recorded.
+QString sectionOrigin(db::Database &database, const QString &codazi, const QString &cfd);
+// An origin with the company code `code` after the ones it names: what a row a merge brings from
+// `code` records. As an SQL expression over the column ORIGINE, `param` the placeholder of the
+// code.
+QString appendedOrigin(const QString &param);
+
 // Gives each row of the database the facts the step left to read (Row::declaration: its own
 // cover page's company code, or the one presenting its agent; Row::copy, where that declaration
-// is a recorded copy), each declaration its name (Choice::declarationNames, but those the step
-// named already), and each group of an employee's or a fee's key the payee's surname and name, as
-// the registry of a company code of its rows holds them (an employee's), or the fee payees'
-// registry: where two rows of one fiscal code stand, the clerk reads whom they certify. It also
-// tells each employee's group whether its rows, all kept, share a module of the file
-// (Group::oneModule), as the step leaves their company codes. Where the rows stand in two
-// declarations or more, a row the step brings names that declaration after its words, as
-// ELSEWHERE_WHO does ("da importare, codice 014, dich. 001", "da importare, codice 003, dich.
-// 003"). Reads only.
+// is a recorded copy, and its Row::origin the copy's own rows record), each declaration its name
+// (Choice::declarationNames, but those the step named already), and each group of an employee's or
+// a fee's key the payee's surname and name, as the registry of a company code of its rows holds
+// them (an employee's), or the fee payees' registry: where two rows of one fiscal code stand, the
+// clerk reads whom they certify. It also tells each employee's group whether its rows, all kept,
+// share a module of the file (Group::oneModule), as the step leaves their company codes. Where the
+// rows stand in two declarations or more, a row the step brings names that declaration after its
+// words, as ELSEWHERE_WHO does ("da importare, codice 014, dich. 001", "da importare, codice 003,
+// dich. 003"). Reads only.
 void nameGroups(db::Database &database, rowchoice::Choice &choice);
 // A declaration's name as its cover page gives it, from its fields FR_3 (surname or company name),
 // FR_2 (first name) and FR_14 (sex, given only for a person): the row choice offers each

@@ -555,6 +555,12 @@ QString filedTwiceLine(const FiledTwice &twice)
             text += QStringLiteral(" ditta ") + place.company;
         if (!place.copyOf.isEmpty())
             text += QStringLiteral(" (copia della dich. ") + place.copyOf + u')';
+        // A code of an origin the archive could not tell is no declaration to name.
+        QStringList from = place.from.split(u' ', Qt::SkipEmptyParts);
+        from.removeAll(QStringLiteral("?"));
+        if (!from.isEmpty())
+            text += QStringLiteral(" (righe accorpate dalla dich. ") +
+                    from.join(QStringLiteral(", dich. ")) + u')';
         if (place.rows > 1)
             text += QStringLiteral(" (") + QString::number(place.rows) + QStringLiteral(" righe)");
     }

@@ -132,6 +132,9 @@ struct FiledTwice
         QString company;     // the company code the row stands under
         QString copyOf;      // where the row is a reloaded copy's: its original's company code
         int rows = 1;        // how many of the rows named stand there
+        // The declarations a merge brought the rows from, as the archive records it (blank-
+        // separated company codes, earliest first); empty for rows made where they stand.
+        QString from = {};
     };
     QList<Place> places;
 };

@@ -625,6 +625,26 @@ void originalMerged(db::Database &database, const QString &original, const QStri
 {
     if (!hasTable(database) || !hasOriginal(database))
         return;
+    // Each copy's rows name the declaration its file was written from, which the record no longer
+    // names once it follows the original: the rows that were the original's name it too.
+    if (declrows::recordsOrigin(database)) {
+        QList<std::pair<QString, QString>> copies;
+        db::Recordset rs = database.openQuery(
+            QStringLiteral("SELECT CODAZI, CFD FROM CARICATIDAFILE WHERE ORIGINALE = ? AND CODAZI "
+                           "<> ?"),
+            {original, absorbing});
+        for (; !rs.eof(); rs.moveNext())
+            copies.append({rs.text(QStringLiteral("CODAZI")), rs.text(QStringLiteral("CFD"))});
+        rs.close();
+        for (const auto &[codazi, cfd] : std::as_const(copies))
+            for (const char *table : declrows::ORIGIN_TABLES)
+                database.execute(QStringLiteral("UPDATE %1 SET ORIGINE = ?1 WHERE CFD = ?3 AND "
+                                                "(CODAZI = ?2 OR CODAZI IN (SELECT CODAZI FROM "
+                                                "ANAGSOSTITUTI WHERE ASOST_10 = ?2)) AND "
+                                                "coalesce(ORIGINE, '') = ''")
+                                     .arg(QLatin1String(table)),
+                                 {original, codazi, cfd});
+    }
     // Never a copy of itself: the copy that absorbed its original is the declaration now.
     database.execute(
         QStringLiteral("DELETE FROM CARICATIDAFILE WHERE CODAZI = ? AND ORIGINALE = ?"),
@@ -714,7 +734,8 @@ void bringUpToDate(db::Database &database)
     const bool originalsNamed = !table || hasOriginal(database);
     const bool standsForKept = !table || hasStandsFor(database);
     const bool identitiesLasting = rowidentity::lasting(database);
-    if (originalsNamed && standsForKept && identitiesLasting)
+    const bool originsRecorded = declrows::recordsOrigin(database);
+    if (originalsNamed && standsForKept && identitiesLasting && originsRecorded)
         return;
     try {
         // Each step brings its own part up to date, all in one transaction: a failure leaves the
@@ -722,6 +743,15 @@ void bringUpToDate(db::Database &database)
         db::Transaction transaction(database);
         if (!identitiesLasting)
             rowidentity::makeLasting(database);
+        // Where each row came from: of the rows standing now, the archive cannot tell.
+        if (!originsRecorded)
+            for (const char *rows : declrows::ORIGIN_TABLES) {
+                database.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN ORIGINE TEXT COLLATE "
+                                                "NOCASE")
+                                     .arg(QLatin1String(rows)));
+                database.execute(
+                    QStringLiteral("UPDATE %1 SET ORIGINE = '?'").arg(QLatin1String(rows)));
+            }
         if (!originalsNamed)
             nameOriginals(database);
         // Which deleted original a copy standing alone stood for was not kept before: it stays

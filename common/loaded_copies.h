@@ -159,8 +159,9 @@ std::optional<QString> originalOf(db::Database &database, const QString &codazi,
 // whose original is open.
 QString standingOriginal(db::Database &database, const QString &codazi, const QString &cfd);
 // The declaration `original` was merged into `absorbing`: the copies of it are copies of what
-// `absorbing` now holds. A copy of it that absorbed it is a copy no more: it holds the original's
-// rows itself.
+// `absorbing` now holds, and their rows record `original` as the declaration their file was
+// written from (where they record none yet), as the rows the merge brought record it. A copy of
+// it that absorbed it is a copy no more: it holds the original's rows itself.
 void originalMerged(db::Database &database, const QString &original, const QString &absorbing);
 // The declaration `original` was deleted: the first of its copies by company code stands alone,
 // recorded as standing for `original`, and the others are copies of it.
@@ -183,8 +184,10 @@ void follow(db::Database &database, const QString &codazi, const QString &oldCfd
 // beside its head office, or a copy left standing for a deleted head office beside a real branch,
 // is the one such. Which original a standing copy stood for is not known: left unsaid. A database
 // that cannot be written now is left as it is, and read as the update would have filled it: the
-// next program that opens it tries again. In the same transaction, a separate step gives a database
-// made before rows had a lasting identity its identity column (rowidentity).
+// next program that opens it tries again. In the same transaction, separate steps give a database
+// made before rows had a lasting identity its identity column (rowidentity), and the row tables
+// made before they recorded where each row came from that column (declrows::ORIGIN_TABLES), "?"
+// for every row standing: the archive cannot tell which a merge brought.
 void bringUpToDate(db::Database &database);
 // Lets go of the record of the cover page (codazi, cfd): it was deleted or merged, or absorbed a
 // declaration that is not recorded.

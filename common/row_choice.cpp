@@ -171,99 +171,173 @@ void Choice::keepAll()
         line.stays = true;
 }
 
-bool sameToTheEuro(const std::optional<double> &copy, const std::optional<double> &original)
+bool Choice::works(const QString &declaration) const
 {
-    if (!copy)
-        return true;
-    // Cut or rounded to whole euros, the copy's amount is within one euro of the original's.
-    return std::abs(*copy - original.value_or(0.0)) < 1.0;
+    return within.isEmpty() ||
+           std::any_of(within.cbegin(), within.cend(),
+                       [&declaration](const QString &d) { return sameCode(d, declaration); });
+}
+
+bool copysRow(const Row &row)
+{
+    return !row.copy.isEmpty() && !row.copyOf.isEmpty();
 }
 
 namespace {
 
-// Whether the copy's row `copy` carries what the row `original` holds, amount by amount to the
-// euro. `later`: the copy's row is a later certification of its payee in one module, which the
-// file carries back with its amounts at 0.
-bool copies(const Row &copy, const Row &original, bool later)
+const QString UNKNOWN_ORIGIN = QStringLiteral("?");
+
+QStringList originCodes(const QString &origin)
 {
-    if (copy.amounts.size() != original.amounts.size())
-        return false;
-    for (qsizetype i = 0; i < copy.amounts.size(); ++i) {
-        std::optional<double> carried = copy.amounts.at(i);
-        if (later && carried && *carried == 0.0)
-            carried.reset();
-        if (!sameToTheEuro(carried, original.amounts.at(i)))
-            return false;
-    }
-    return true;
+    return origin.split(u' ', Qt::SkipEmptyParts);
 }
 
-// A row of the declaration holding a copy's original's rows now: no copy's row, or a copy's that
-// stands for an original that went.
-bool originalsRow(const Row &r, const QString &original)
+bool names(const QStringList &codes, const QString &code)
 {
-    return (r.copy.isEmpty() || r.copyOf.isEmpty()) && sameCode(r.declaration, original);
+    return std::any_of(codes.cbegin(), codes.cend(),
+                       [&code](const QString &c) { return sameCode(c, code); });
 }
 
 } // namespace
 
+QString fileOf(const QString &origin, const QString &copyOf)
+{
+    const QStringList codes = originCodes(origin);
+    return codes.isEmpty() ? copyOf : codes.first();
+}
+
+Origin originalsOrigin(const Row &held, const Row &copy)
+{
+    // A copy standing for an original that went holds that original's earlier file whole.
+    if (!held.copy.isEmpty())
+        return Origin::Original;
+    const QString file = fileOf(copy.origin, copy.copyOf);
+    if (file == UNKNOWN_ORIGIN)
+        return Origin::Unknown;
+    // The declaration the file was written from holds its rows, whatever merges brought them.
+    if (sameCode(held.declaration, file))
+        return Origin::Original;
+    const QStringList came = originCodes(held.origin);
+    if (names(came, file))
+        return Origin::Original;
+    return names(came, UNKNOWN_ORIGIN) ? Origin::Unknown : Origin::Other;
+}
+
+bool sectionCounts(const QString &declaration, const QString &origin, const QString &file)
+{
+    const QStringList counted = originCodes(origin);
+    if (counted.isEmpty())
+        return file == UNKNOWN_ORIGIN || sameCode(declaration, file);
+    return file == UNKNOWN_ORIGIN || names(counted, UNKNOWN_ORIGIN) || names(counted, file);
+}
+
+namespace {
+
+// A row of the declaration holding an original's rows now: no copy's, or a copy's standing for an
+// original that went.
+bool originalsRow(const Row &r, const QString &original)
+{
+    return !copysRow(r) && sameCode(r.declaration, original);
+}
+
+// A copy's row the step works on, of the family of `original`.
+bool stepCopy(const Choice &choice, const Row &r, const QString &original)
+{
+    return copysRow(r) && sameCode(r.copyOf, original) && choice.works(r.declaration);
+}
+
+// The rows of the group that were the original's for the copy's row `copy`, or may have been
+// (the archive cannot tell): those it opens beside.
+QList<const Row *> originalsBeside(const Group &g, const Row &copy)
+{
+    QList<const Row *> rows;
+    for (const Row &r : g.rows)
+        if (originalsRow(r, copy.copyOf) && originalsOrigin(r, copy) != Origin::Other)
+            rows << &r;
+    return rows;
+}
+
+// The copy whose rows stand for the family of `original` in the group where the original has none
+// beside them: the first copy of the step whose row is listed there.
+QString firstCopy(const Choice &choice, const Group &g, const QString &original)
+{
+    for (const Row &r : g.rows)
+        if (stepCopy(choice, r, original) && originalsBeside(g, r).isEmpty())
+            return r.declaration;
+    return {};
+}
+
+} // namespace
+
+const Row *counterpart(const Choice &choice, const Group &group, const Row &row)
+{
+    if (!stepCopy(choice, row, row.copyOf))
+        return nullptr;
+    // Beside the original's rows, or those of the first copy where it has none: the n-th copy's
+    // row beside the n-th of theirs, by the order listed, never by their figures.
+    QList<const Row *> beside = originalsBeside(group, row);
+    if (beside.isEmpty()) {
+        const QString first = firstCopy(choice, group, row.copyOf);
+        if (sameCode(first, row.declaration))
+            return nullptr;
+        for (const Row &r : group.rows)
+            if (copysRow(r) && sameCode(r.declaration, first))
+                beside << &r;
+    }
+    qsizetype place = -1, before = 0;
+    for (const Row &r : group.rows) {
+        if (&r == &row) {
+            place = before;
+            break;
+        }
+        if (sameCode(r.declaration, row.declaration) && copysRow(r))
+            ++before;
+    }
+    if (beside.isEmpty() || place < 0)
+        return nullptr;
+    return beside.at(std::min(place, beside.size() - 1));
+}
+
 void Choice::keepOriginal()
 {
+    copiesMet = true;
     for (Group &g : groups) {
-        // Each original's row stands beside one copy's row: the rows that read alike first, then
-        // those whose amounts the file could not carry back.
-        QList<bool> taken(g.rows.size(), false);
-        QList<bool> later(g.rows.size(), false);
-        if (g.table == QLatin1String("QUADROLDIP1"))
-            for (qsizetype i = 0; i < g.rows.size(); ++i)
-                for (qsizetype j = 0; j < i && !later[i]; ++j)
-                    later[i] = !g.rows.at(i).copy.isEmpty() &&
-                               sameCode(g.rows.at(j).copy, g.rows.at(i).copy) &&
-                               sameCode(g.rows.at(j).codazi, g.rows.at(i).codazi) &&
-                               worklistsql::codeKey(g.rows.at(j).cfs) ==
-                                   worklistsql::codeKey(g.rows.at(i).cfs);
-        for (Row &r : g.rows)
-            if (!r.copy.isEmpty())
-                r.stays = true;
-        for (const bool loose : {false, true})
-            for (qsizetype i = 0; i < g.rows.size(); ++i) {
-                Row &copy = g.rows[i];
-                // A copy standing for an original that went holds its rows as the original did.
-                if (copy.copy.isEmpty() || copy.copyOf.isEmpty() || !copy.stays ||
-                    later.at(i) != loose)
-                    continue;
-                for (qsizetype j = 0; j < g.rows.size(); ++j) {
-                    const Row &original = g.rows.at(j);
-                    if (taken.at(j) || !originalsRow(original, copy.copyOf) ||
-                        !copies(copy, original, later.at(i)))
-                        continue;
-                    taken[j] = true;
-                    copy.stays = false;
-                    break;
-                }
+        QList<bool> stays;
+        for (const Row &r : std::as_const(g.rows)) {
+            if (!stepCopy(*this, r, r.copyOf)) {
+                stays << r.stays;
+                continue;
             }
+            stays << (originalsBeside(g, r).isEmpty() &&
+                      sameCode(firstCopy(*this, g, r.copyOf), r.declaration));
+        }
+        for (qsizetype i = 0; i < g.rows.size(); ++i)
+            g.rows[i].stays = stays.at(i);
     }
-    // The original's amounts are counted where it stands, whether or not the merge reaches it:
-    // the copy's, added, would count them twice where they are the same; where they differ, the
-    // copy's file carries what the original lacks, and the clerk says which counts.
+    // The original's section is counted where it stands, whether or not the step reaches it: a
+    // copy's, added, would count it again, whatever its boxes. Of copies whose original's is
+    // counted nowhere, the first one's stands for it.
+    QStringList standing;
     for (SxLine &line : sx.lines) {
         if (line.copy.isEmpty() || line.copyOf.isEmpty())
             continue;
-        const auto original =
-            std::find_if(sx.lines.cbegin(), sx.lines.cend(), [&line](const SxLine &other) {
-                return (other.copy.isEmpty() || other.copyOf.isEmpty()) &&
-                       sameCode(other.declaration, line.copyOf);
+        const bool counted =
+            line.originalCounted ||
+            std::any_of(sx.lines.cbegin(), sx.lines.cend(), [&line](const SxLine &other) {
+                if (!(other.copy.isEmpty() || other.copyOf.isEmpty()) ||
+                    !sameCode(other.declaration, line.copyOf))
+                    return false;
+                // A branch's line opens ticked; the absorbing declaration's counts what it holds.
+                return !other.held || sectionCounts(other.declaration, other.origin,
+                                                    fileOf(line.origin, line.copyOf));
             });
-        const QList<double> &counted =
-            original != sx.lines.cend() ? original->amounts : line.originalAmounts;
-        bool same = !counted.isEmpty() && line.amounts.size() == counted.size();
-        // The declaration holding the original's rows may have added other sections into the
-        // original's (it absorbed the original): the copy's amounts are counted there where no
-        // box of the copy's exceeds its box, to the euro.
-        for (qsizetype i = 0; same && i < line.amounts.size(); ++i)
-            same = sameToTheEuro(line.amounts.at(i), counted.at(i)) ||
-                   line.amounts.at(i) < counted.at(i);
-        line.stays = !same;
+        const bool first =
+            !counted && std::none_of(standing.cbegin(), standing.cend(), [&line](const QString &o) {
+                return sameCode(o, line.copyOf);
+            });
+        if (first)
+            standing << line.copyOf;
+        line.stays = first;
     }
 }
 
@@ -297,8 +371,7 @@ void Choice::keepDeclaration(const QString &declaration)
     QHash<QString, QString> declarant;
     for (const Group &g : std::as_const(groups))
         for (const Row &r : g.rows)
-            if ((r.copy.isEmpty() || r.copyOf.isEmpty()) && !r.declaration.isEmpty() &&
-                !r.cfd.trimmed().isEmpty())
+            if (!copysRow(r) && !r.declaration.isEmpty() && !r.cfd.trimmed().isEmpty())
                 declarant.insert(declarationKey(r.declaration), fiscalCodeKey(r.cfd));
     for (const SxLine &line : std::as_const(sx.lines))
         if (line.copy.isEmpty() || line.copyOf.isEmpty())
@@ -317,15 +390,30 @@ void Choice::keepDeclaration(const QString &declaration)
         return r.certifying.isEmpty() ? QString()
                                       : asOriginal(r.certifying, r.cfd, r.copy, r.copyOf);
     };
+    // A copy of the step pressed: its original's family, and whether a row goes with the press.
+    const Row *pressedCopy = nullptr;
+    for (const Group &g : std::as_const(groups))
+        for (const Row &r : g.rows)
+            if (!pressedCopy && sameCode(r.declaration, declaration) && copysRow(r) &&
+                works(r.declaration))
+                pressedCopy = &r;
+    const auto copyDrops = [&](const Row &r, const Row &copy) {
+        if (stepCopy(*this, r, copy.copyOf))
+            return true;
+        return originalsRow(r, copy.copyOf) && originalsOrigin(r, copy) == Origin::Original;
+    };
     QList<std::pair<qsizetype, qsizetype>> kept, dropped;
     for (qsizetype gi = 0; gi < groups.size(); ++gi) {
         const Group &g = groups.at(gi);
         QSet<QString> codes;
+        const Row *ofCopy = nullptr;
         bool holds = false;
         for (const Row &r : g.rows)
             if (sameCode(r.declaration, declaration)) {
                 holds = true;
                 codes.insert(certifier(r));
+                if (!ofCopy && pressedCopy)
+                    ofCopy = &r;
             }
         if (!holds)
             continue;
@@ -333,8 +421,9 @@ void Choice::keepDeclaration(const QString &declaration)
             const Row &r = g.rows.at(ri);
             if (sameCode(r.declaration, declaration))
                 kept.append({gi, ri});
-            else if (codes.contains(QString()) || r.certifying.isEmpty() ||
-                     codes.contains(certifier(r)))
+            else if (ofCopy ? copyDrops(r, *ofCopy)
+                            : codes.contains(QString()) || r.certifying.isEmpty() ||
+                                  codes.contains(certifier(r)))
                 dropped.append({gi, ri});
         }
     }
@@ -344,25 +433,58 @@ void Choice::keepDeclaration(const QString &declaration)
         setStays(g, r, false);
     for (const auto &[g, r] : std::as_const(kept))
         setStays(g, r, true);
-    // One declarant's code certifies its declarations' sections: the one pressed stays, the
-    // others of that code (a copy and its original, a head office and its branch) go.
+    // Section SX: one declarant's code certifies its declarations' sections, and an original and
+    // its copies count as one: the one pressed stays, the others go; but the absorbing
+    // declaration's own section, which a press never takes away.
+    const auto familyOfLine = [](const SxLine &line) {
+        return line.copy.isEmpty() || line.copyOf.isEmpty() ? line.declaration : line.copyOf;
+    };
     const auto sxCode = [&asOriginal](const SxLine &line) {
         return asOriginal(line.cfd, line.cfd, line.copy, line.copyOf);
     };
     QSet<QString> codes;
+    QString family;
     for (const SxLine &line : std::as_const(sx.lines))
-        if (sameCode(line.declaration, declaration))
+        if (sameCode(line.declaration, declaration)) {
             codes.insert(sxCode(line));
-    // A declaration the merge leaves standing counts its own section where it stands: a copy's of
+            family = familyOfLine(line);
+        }
+    // A declaration the step leaves standing counts its own section where it stands: a copy's of
     // it, added here, would count it twice.
-    if (codes.isEmpty() && declarant.contains(declarationKey(declaration)))
+    if (codes.isEmpty() && declarant.contains(declarationKey(declaration))) {
         codes.insert(declarant.value(declarationKey(declaration)));
-    for (SxLine &line : sx.lines) {
-        if (sameCode(line.declaration, declaration))
-            line.stays = true;
-        else if (codes.contains(sxCode(line)))
-            line.stays = false;
+        family = declaration;
     }
+    if (family.isEmpty() && pressedCopy)
+        family = pressedCopy->copyOf;
+    SxLine *held = nullptr;
+    for (SxLine &line : sx.lines)
+        if (line.held)
+            held = &line;
+    for (SxLine &line : sx.lines) {
+        if (line.held && !sameCode(line.declaration, declaration))
+            continue;
+        const bool copyLine = !line.copy.isEmpty() && !line.copyOf.isEmpty();
+        if (sameCode(line.declaration, declaration)) {
+            // A copy's section is its original's earlier one: it stays where that is counted
+            // nowhere else once the press is done.
+            const QString file = fileOf(line.origin, line.copyOf);
+            line.stays =
+                !copyLine || !(line.originalCounted ||
+                               (held && held->stays && !sameCode(held->declaration, declaration) &&
+                                (held->copy.isEmpty() || held->copyOf.isEmpty()) &&
+                                sameCode(held->declaration, line.copyOf) &&
+                                sectionCounts(held->declaration, held->origin, file)));
+        } else if ((!family.isEmpty() && sameCode(familyOfLine(line), family)) ||
+                   codes.contains(sxCode(line))) {
+            line.stays = false;
+        }
+    }
+    // The absorbing declaration keeps the section it had rather than be left with none.
+    if (held && !held->stays && !held->figures.isEmpty() &&
+        std::none_of(sx.lines.cbegin(), sx.lines.cend(),
+                     [](const SxLine &line) { return line.stays && !line.figures.isEmpty(); }))
+        held->stays = true;
 }
 
 void Choice::setStays(qsizetype group, qsizetype row, bool stays)
@@ -659,27 +781,37 @@ QString declarationWords(const Choice &choice, const QString &declaration)
     return name.isEmpty() ? words : words + QStringLiteral("  ") + name;
 }
 
-namespace {
-
-// The caption of the button that keeps the rows that are not a copy's, where those are exactly
-// one side's; empty where the button would untick other rows too, or keep a copy's.
-QString buttonKeepingOriginal(const Choice &choice)
+QString rowNote(const Choice &choice, const Group &group, const Row &row)
 {
-    bool copyHeld = false, copyBrought = false, otherHeld = false, otherBrought = false;
-    for (const Group &g : choice.groups)
-        for (const Row &r : g.rows) {
-            const bool copy = !r.copy.isEmpty();
-            const bool held = r.side == Row::Side::Held;
-            (copy ? (held ? copyHeld : copyBrought) : (held ? otherHeld : otherBrought)) = true;
-        }
-    if (copyBrought && !copyHeld && !otherBrought)
-        return caption(KEEP_EXISTING);
-    if (copyHeld && !copyBrought && !otherHeld)
-        return caption(KEEP_NEW);
-    return {};
+    if (!choice.copiesMet)
+        return {};
+    // A held row of the declaration holding a copy's original's rows whose origin the archive
+    // cannot tell: a press for the copy leaves it ticked.
+    if (!copysRow(row)) {
+        const bool unknown =
+            std::any_of(group.rows.cbegin(), group.rows.cend(), [&](const Row &copy) {
+                return stepCopy(choice, copy, copy.copyOf) && originalsRow(row, copy.copyOf) &&
+                       originalsOrigin(row, copy) == Origin::Unknown;
+            });
+        return unknown ? QString::fromLatin1(ORIGIN_UNKNOWN) : QString();
+    }
+    if (!choice.works(row.declaration))
+        return {};
+    const Row *other = counterpart(choice, group, row);
+    if (!other)
+        return QString::fromLatin1(COPY_ALONE) +
+               QStringLiteral(": l'originale non ha righe di questa chiave");
+    const QString against = copysRow(*other)
+                                ? QStringLiteral("la copia ") + other->declaration.trimmed()
+                                : QStringLiteral("l'originale");
+    if (row.differences.isEmpty())
+        return QStringLiteral("porta quanto ") + against +
+               QStringLiteral(" in ogni casella del file");
+    QStringList items;
+    for (const Row::Difference &d : row.differences)
+        items << d.label + u' ' + d.copy + QStringLiteral(", ") + against + u' ' + d.other;
+    return QStringLiteral("la copia porta ") + items.join(QStringLiteral("; "));
 }
-
-} // namespace
 
 QStringList windowWords(const Choice &choice)
 {
@@ -697,11 +829,14 @@ QStringList windowWords(const Choice &choice)
     // A reloaded copy's section SX shown where no row met: the window asks about it alone.
     if (choice.groups.isEmpty() && choice.sx.shown) {
         const QString quote = QStringLiteral("\"");
+        // Unticked wherever the original's section is counted; ticked where it is counted
+        // nowhere, the copy's then the only one of the two.
         const QString advice =
             sxOriginalKept
-                ? QStringLiteral("All'apertura e' senza spunta, o si cancella la copia")
-                : QStringLiteral("Si tolga la spunta al quadro della copia, o si cancella la "
-                                 "copia");
+                ? QStringLiteral(": sommati, sarebbero contati due volte. All'apertura e' senza "
+                                 "spunta, o si cancella la copia")
+                : QStringLiteral(", non contato altrove: all'apertura e' spuntato, o si cancella "
+                                 "la copia");
         return {QStringLiteral("Nessuna riga con la stessa chiave: resta da scegliere quali "
                                "quadri SX sommare (") +
                     caption(KEEP_EXISTING) + QStringLiteral(": quello dell'accorpatrice; ") +
@@ -711,20 +846,17 @@ QStringList windowWords(const Choice &choice)
                     QStringLiteral(" non cambia nulla."),
                 sxLines,
                 QStringLiteral("Il quadro SX ") + quote + tailOf(LOADED_WHO) + quote +
-                    QStringLiteral(" e' di una copia ricaricata da un file telematico, con gli "
-                                   "importi dell'originale: sommati, sarebbero contati due "
-                                   "volte. ") +
+                    QStringLiteral(" e' di una copia ricaricata da un file telematico, il "
+                                   "quadro dell'originale di prima") +
                     advice + QStringLiteral(" con Gestione Dichiarazioni, Frontespizio.")};
     }
     const bool merge = choice.step == Step::Merge;
-    bool copy = sxCopy;
     bool replaced = false, copyUnticked = false;
     QString twin;
     const QString replacedWords = tailOf(declrows::REPLACED_WHO);
     for (const Group &g : choice.groups) {
         for (qsizetype i = 0; i < g.rows.size(); ++i) {
             const Row &r = g.rows.at(i);
-            copy = copy || !r.copy.isEmpty();
             copyUnticked = copyUnticked || (!r.copy.isEmpty() && !r.stays);
             replaced = replaced || replacedByBrought(g, r);
             // Rows of one side, company code and declaration read alike: only their amounts tell
@@ -819,57 +951,63 @@ QStringList windowWords(const Choice &choice)
                                     "fiscale certificante: se non spuntata ") +
                      lost + u'.' + (otherPeriod ? u' ' + paymentsWords : QString());
     }
-    // What the copy's file carried: whole euros only where every amount of its rows is one.
-    // A copy's row ticked beside a row of its original: their amounts differ.
-    bool wholeEuros = true, differsBeside = false;
+    // The facts of the copies' rows the step works on: beside a row of their original, or of the
+    // first copy, and carried by the copy alone; rows of copies it does not work on.
+    bool beside = false, besideCopy = false, alone = false, outside = false;
     for (const Group &g : choice.groups)
-        for (const Row &r : g.rows)
-            if (!r.copy.isEmpty()) {
-                differsBeside =
-                    differsBeside ||
-                    (r.stays && !r.copyOf.isEmpty() &&
-                     std::any_of(g.rows.cbegin(), g.rows.cend(),
-                                 [&r](const Row &o) { return originalsRow(o, r.copyOf); }));
-                for (const std::optional<double> &amount : r.amounts)
-                    wholeEuros = wholeEuros && (!amount || *amount == std::trunc(*amount));
+        for (const Row &r : g.rows) {
+            if (!copysRow(r))
+                continue;
+            if (!choice.works(r.declaration)) {
+                outside = true;
+                continue;
             }
-    const QString carried =
-        wholeEuros ? QStringLiteral(" (euro interi, meno campi)") : QStringLiteral(" (meno campi)");
-    if (copy && (copyUnticked || sxOriginalKept)) {
-        const QString sxKept = QStringLiteral("il quadro SX della copia non e' sommato");
-        const QString kept = !copyUnticked ? sxKept + QStringLiteral(", per non contarlo due volte")
-                             : sxOriginalKept
-                                 ? QStringLiteral("senza spunta accanto all'originale, e ") +
-                                       sxKept + QStringLiteral(", per non contare nulla due volte")
-                                 : QStringLiteral("senza spunta accanto all'originale, per non "
-                                                  "contarle due volte");
+            const Row *other = counterpart(choice, g, r);
+            beside = beside || other;
+            besideCopy = besideCopy || (other && copysRow(*other));
+            alone = alone || !other;
+        }
+    if (beside || alone || sxOriginalKept) {
+        QStringList opened;
+        if (beside)
+            opened << QStringLiteral("senza spunta dove l'originale ha la chiave, qualunque ne "
+                                     "siano gli importi (sotto, le differenze)");
+        if (besideCopy)
+            opened << QStringLiteral("di piu' copie di un originale, spuntata la prima");
+        if (alone)
+            opened << QStringLiteral("spuntate le righe ") + quote +
+                          QString::fromLatin1(COPY_ALONE) + quote;
+        if (sxOriginalKept)
+            opened << QStringLiteral("il quadro SX della copia non sommato dove e' contato "
+                                     "quello dell'originale");
         words << QStringLiteral("Le righe ") + quote + tailOf(LOADED_WHO) + quote +
                      QStringLiteral(" sono di una copia ricaricata da un file telematico") +
-                     carried + QStringLiteral(": all'apertura ") + kept +
-                     (differsBeside
-                          ? QStringLiteral("; restano spuntate quelle con importi diversi da "
-                                           "quelli dell'originale, che la copia sola porta")
-                          : QString()) +
+                     QStringLiteral(": all'apertura ") + opened.join(QStringLiteral("; ")) +
                      QStringLiteral("; o si cancella la copia con Gestione Dichiarazioni, "
                                     "Frontespizio.");
-    } else if (copy) {
-        const QString button = buttonKeepingOriginal(choice);
-        words << QStringLiteral("Le righe ") + quote + tailOf(LOADED_WHO) + quote +
-                     QStringLiteral(" sono di una copia ricaricata da un file telematico") +
-                     carried + QStringLiteral(": restino quelle dell'originale, senza ") + quote +
-                     tailOf(LOADED_WHO) + quote +
-                     (button.isEmpty()
-                          ? QStringLiteral(", togliendo la spunta a quelle della copia")
-                          : QStringLiteral(" (") + button + u')') +
-                     // The main menu's words (menu, then item), where the clerk looks for it.
-                     QStringLiteral(", o si cancella la copia con Gestione Dichiarazioni, "
-                                    "Frontespizio.") +
-                     (differsBeside
-                          ? QStringLiteral(" All'apertura restano spuntate, perche' i loro importi "
-                                           "sono diversi da quelli dell'originale: confrontarli "
-                                           "prima di togliere la spunta.")
-                          : QString());
     }
+    // Rows of the declaration holding a copy's original's rows that a merge may have brought
+    // before the archive recorded where rows came from.
+    const bool unknown =
+        choice.copiesMet &&
+        std::any_of(choice.groups.cbegin(), choice.groups.cend(), [&choice](const Group &g) {
+            return std::any_of(g.rows.cbegin(), g.rows.cend(), [&](const Row &r) {
+                return rowNote(choice, g, r) == QLatin1String(ORIGIN_UNKNOWN);
+            });
+        });
+    if (unknown)
+        words << QStringLiteral("Una riga ") + quote + QString::fromLatin1(ORIGIN_UNKNOWN) + quote +
+                     QStringLiteral(" puo' essere dell'originale della copia o della dichiarazione "
+                                    "che la tiene: l'archivio non lo sa. ") +
+                     caption(KEEP_DECLARATION) +
+                     QStringLiteral(" e la copia la lascia spuntata; se e' dell'originale, "
+                                    "toglierle la spunta a mano.");
+    if (outside)
+        words << QStringLiteral("Le righe ") + quote + tailOf(LOADED_WHO) + quote +
+                     QStringLiteral(" di una copia che non si accorpa qui restano come sono "
+                                    "all'apertura: quella copia resta fuori dal file telematico "
+                                    "finche' non la si accorpa nella dichiarazione originale o la "
+                                    "si cancella.");
     return words;
 }
 
@@ -926,7 +1064,9 @@ QStringList outcomeLines(const Choice &choice)
             else
                 outcome = r.side == Row::Side::Held ? QStringLiteral("cancellata")
                                                     : choice.droppedWords();
-            lines << line + QStringLiteral(": ") + outcome;
+            const QString note = rowNote(choice, g, r);
+            lines << line + QStringLiteral(": ") + outcome +
+                         (note.isEmpty() ? QString() : QStringLiteral(" (") + note + u')');
         }
     }
     if (choice.sx.shown) {

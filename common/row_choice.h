@@ -31,9 +31,6 @@ struct Row
     Side side = Side::Held;
     QString who;
     QStringList figures;
-    // The same figures as numbers, in their order, where the row is read from the database: none
-    // for an empty box. A copy's row is told from its original's by these, never by its words.
-    QList<std::optional<double>> amounts = {};
     bool stays = true;
 
     QString table; // QUADROLDIP1 (a certification with its three other parts), QUADROLAUT, QUADROST
@@ -66,6 +63,19 @@ struct Row
     // For a copy's row, the company code of the declaration that holds its original's rows now:
     // the original's own, or the one that absorbed it; empty where the original went.
     QString copyOf = {};
+    // Where the row came from, as the archive records it (ORIGINE): the declarations a merge
+    // brought it from, blank-separated, "?" where it stood before the archive recorded it, empty
+    // for a row made where it stands. A copy's row names so the declaration its file was written
+    // from, where that went into another (empty: the one holding its original's rows, copyOf).
+    QString origin = {};
+    // For a copy's row the window shows beside another (counterpart), each box the telematic file
+    // carries of the two rows that holds a figure of its own on each: what Conferma drops where
+    // the copy's row stays unticked. Empty where they carry the same, or nothing was compared.
+    struct Difference
+    {
+        QString label, copy, other;
+    };
+    QList<Difference> differences = {};
 };
 
 // The rows of one key: the part ("Lav. dipendente", "Lav. autonomo", "Quadro ST"), the payee or
@@ -110,12 +120,13 @@ struct SxLine
     // declaration that holds the copy's original's amounts now (none where the original went).
     QString copy = {}, copyOf = {};
     bool stays = true;
-    // Every amount of the section, box by box in one order for every line (0 for an empty box):
-    // a copy's section is told from its original's by these.
-    QList<double> amounts = {};
-    // For a copy's line, the amounts of the section of the declaration holding its original's
-    // rows, read where that declaration is no line of the choice (it stands outside the merge).
-    QList<double> originalAmounts = {};
+    // The section's ORIGINE, as a row's: the declarations whose sections it counts once a merge
+    // added others into it; a copy's, the declaration its file was written from.
+    QString origin = {};
+    // For a copy's line whose original (the declaration holding its rows, copyOf) is no line of
+    // the choice, standing outside the step: whether that declaration's section counts the
+    // original's where it stands.
+    bool originalCounted = false;
 };
 struct Sx
 {
@@ -132,10 +143,6 @@ struct Sx
 // A group's code in its heading: "sost. " and an agent's code, "dich. " and a declarant's own
 // (Group::agentDeclarant).
 QString agentWords(const Group &g);
-
-// Whether a copy's amount is its original's to the euro: a copy's file may carry whole euros
-// alone. An amount the file could not carry back (the box the reload leaves empty) tells nothing.
-bool sameToTheEuro(const std::optional<double> &copy, const std::optional<double> &original);
 
 // What becomes of one declaration's section SX, in the clerk's words: "sommato", "resta", ...
 QString sxWords(const SxLine &line);
@@ -159,6 +166,15 @@ struct Choice
     // The fiscal code a change of code gives the declaration (Step::CodeChange): the window says
     // which held rows it certifies already and which an agent's code certifies.
     QString newCode = {};
+    // The company codes of the declarations the step works on (a merge's absorbing declaration and
+    // its branches); empty for every declaration. A row of another one is shown for what it meets
+    // and is never paired with a copy's, nor unticked, as the window opens.
+    QStringList within = {};
+    // Whether the window opened with a copy's rows beside its original's (keepOriginal), their
+    // differences read (Row::differences): the words beside them are then the window's.
+    bool copiesMet = false;
+    // Whether the step works on the declaration (`within`).
+    bool works(const QString &declaration) const;
     // What an unticked row the step brings becomes, in the closing box: "non accorpata" (a
     // branch's), "non importata" (an export's).
     QString droppedWords() const
@@ -179,16 +195,17 @@ struct Choice
     bool isEmpty() const { return groups.isEmpty() && !sx.shown; }
     // Every row and every section SX ticked: the outcome of two companies.
     void keepAll();
-    // The ticks a window opens with where a reloaded copy meets its original, so that Conferma as
-    // it opens counts nothing twice and drops nothing the copy alone carries: a copy's row opens
-    // unticked only beside the row it copies, a row of the same group that the declaration
-    // holding the original's rows now (Row::copyOf) holds, that is no copy's, with the same
-    // amounts to the euro (sameToTheEuro), each original's row standing for one copy's row; a
-    // copy's row that differs, or of a key only the copy has, stays ticked. A copy's section SX
-    // opens unticked only where the section of the declaration holding its original's rows (a
-    // line of the choice, or read outside it, SxLine::originalAmounts) counts its amounts: box by
-    // box the same to the euro, or more where that declaration absorbed the original beside
-    // others.
+    // The ticks a window opens with where a reloaded copy meets its original: a copy is its
+    // original's earlier file, by the clerk's word at the reload. An original and all its copies
+    // count as one declaration: in each group, the copies' rows of the step (works) open unticked
+    // where the original (the declaration holding its rows now, Row::copyOf) has a row of the key,
+    // whatever their figures; where it has none, the first copy's rows stay ticked (the copy's
+    // alone) and the other copies' open unticked. Decided by these facts alone, never by a
+    // likeness of values: Conferma as the window opens files each row once with the original's
+    // figures, and the window names beside each copy's row what it carries differently
+    // (Row::differences). A copy's section SX opens unticked wherever its original's is counted:
+    // a line of the choice, or where it stands outside the step (SxLine::originalCounted); of
+    // copies whose original's is counted nowhere, the first one's stays.
     void keepOriginal();
     // What the buttons "Restano le nuove" (Held) and "Restano le esistenti" (Brought) set: in each
     // group that has rows on the other side, the rows of `side` unticked and the others ticked; a
@@ -201,10 +218,15 @@ struct Choice
     // the same fiscal code certified before the step (Row::certifying) unticked; a row another
     // code certified (the absorbing declarant's own beside a branch's of another code) and a
     // group without a row of that declaration are left as they are. A copy's rows count as its
-    // original's (Row::copyOf): its own rows as certified by the code the original's own rows
-    // carry, whatever change of code came between, and a press for either keeps its own rows and
-    // unticks the other's. Section SX likewise: its line ticked, those of other declarations of
-    // its declarant's fiscal code (a copy's, of its original's) unticked.
+    // original's (Row::copyOf) for a press for any other declaration. A press for a recorded
+    // copy of the step keeps its rows and unticks only the rows that were its original's
+    // (originalsOrigin) and those of the other copies of it the step works on: never a row the
+    // holder of the original's rows held of its own, nor one whose origin the archive cannot
+    // tell. Section SX: the pressed declaration's line ticked (a copy's only where its original's
+    // section is counted nowhere else), and unticked the lines of its original and its copies
+    // and of other declarations of its declarant's fiscal code; a press never unticks the
+    // absorbing declaration's own line, and ticks it again rather than leave the declaration
+    // without the section it had.
     void keepDeclaration(const QString &declaration);
     // Whether the row `row` of group `group` stays, and with it every other listing of the same
     // row (by its table and SEQ, an export's by its table and record): a row met through two
@@ -231,6 +253,41 @@ struct Choice
     using WhereNow = std::function<std::optional<QString>(const Row &)>;
     QStringList differences(const Choice &other, const WhereNow &whereNow = {}) const;
 };
+
+// Whether the row is a recorded copy's whose original stands (Row::copyOf): a copy standing for
+// an original that went is a declaration of its own.
+bool copysRow(const Row &row);
+// The declaration a copy's row or section is the earlier file of, as the archive records it: the
+// one its origin names, else the one holding its original's rows (copyOf); "?" where the archive
+// cannot tell (a copy loaded before it recorded origins).
+QString fileOf(const QString &origin, const QString &copyOf);
+// Whether a row of the declaration holding a copy's original's rows was the original's, for the
+// copy's row `copy` (its file, fileOf): any row of the declaration the file was written from, a
+// row a merge brought from it into another, and a copy's standing for an original that went;
+// Unknown where the archive cannot tell (a row, or the copy, of before it recorded origins).
+enum class Origin { Original, Other, Unknown };
+Origin originalsOrigin(const Row &held, const Row &copy);
+// Whether the section SX of `declaration`, of origin `origin`, counts the section of the
+// declaration `file` a copy's was written from: its own while no merge recorded others, or one the
+// merge added into it; counted where the archive cannot tell.
+bool sectionCounts(const QString &declaration, const QString &origin, const QString &file);
+// The words beside a held row whose origin the archive cannot tell, where a copy of the step is
+// of the declaration holding it: "Restano le righe di" for the copy leaves it ticked.
+inline constexpr const char *ORIGIN_UNKNOWN = "accorpata prima che l'archivio ne registrasse la "
+                                              "provenienza";
+
+// The row a copy's row of the step is shown beside as the window opens (Choice::keepOriginal):
+// the original's row of the key (its n-th row beside the copy's n-th, its last beside any further
+// one), or where the original has none the first copy's; none for the first copy's own rows, a
+// row of no copy, or one of a declaration outside the step. `row` is one of the group's rows.
+const Row *counterpart(const Choice &choice, const Group &group, const Row &row);
+// The words beside a row, made from its facts: for a copy's row of the step, what it carries
+// differently from its counterpart ("la copia porta ritenute 95,00, l'originale 40,00"), or that
+// the copy alone carries it; empty for the others.
+QString rowNote(const Choice &choice, const Group &group, const Row &row);
+
+// The words beside a copy's row of a key its original has no row of, which opens ticked.
+inline constexpr const char *COPY_ALONE = "solo nella copia";
 
 // The captions of the window's buttons, the letter Alt presses marked with '&'.
 inline constexpr const char *CONFIRM = "&Conferma";

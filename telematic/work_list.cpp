@@ -335,6 +335,27 @@ private:
         return it.value();
     }
 
+    // The declarations a merge brought the row from, as the archive records it: the rows a
+    // merger year filed into the absorbing declaration name the branch they were.
+    QString broughtFrom(const WrittenRow *row)
+    {
+        if (!declrows::recordsOrigin(DATABASE))
+            return {};
+        const bool period = row->kind == worklistsql::SECTION_ST;
+        const QString table = period ? QStringLiteral("QUADROST")
+                              : row->kind == worklistsql::SELF_EMPLOYED
+                                  ? QStringLiteral("QUADROLAUT")
+                                  : QStringLiteral("QUADROLDIP1");
+        // Table and column names are the program's own.
+        const QVariant origin = DATABASE.scalar(
+            QStringLiteral("SELECT ORIGINE FROM %1 WHERE CODAZI = ? AND CFD = ? AND "
+                           "UPPER(TRIM(%2)) = ? AND UPPER(TRIM(CFS)) = ? AND coalesce(ORIGINE, '') "
+                           "NOT IN ('', '?') ORDER BY SEQ LIMIT 1")
+                .arg(table, period ? QStringLiteral("ST_1") : QStringLiteral("CFP")),
+            {row->company, row->cfd, row->item, row->code});
+        return origin.isValid() && !origin.isNull() ? origin.toString() : QString();
+    }
+
     void add(leftout::FiledTwice::Finding finding, const QList<Unit> &units)
     {
         leftout::FiledTwice twice;
@@ -357,7 +378,8 @@ private:
             const QString of = originalOf(row);
             twice.places.append(
                 {row->declaration, row->company,
-                 of.compare(row->declaration, Qt::CaseInsensitive) == 0 ? QString() : of});
+                 of.compare(row->declaration, Qt::CaseInsensitive) == 0 ? QString() : of, 1,
+                 broughtFrom(row)});
         }
         // A code of before a correction is named first, then the new one.
         if (twice.codes.size() == 2) {

@@ -27,6 +27,14 @@
 --   that loaded the row compares before it stores, and which no row deleted and made again under
 --   the same key (typed anew, brought again by an import or a reload) is ever given. No program
 --   reads or writes it: the database layer leaves it out of every recordset.
+-- - ORIGINE of QUADROLDIP1, QUADROLAUT, QUADROST and QUADROSX, last in each: where the row came
+--   from, as company codes separated by blanks. Empty (Null) for a row made where it stands (typed,
+--   imported, reloaded). A branch merge appends the branch's code to each row it brings, so that a
+--   row brought twice names both, earliest first; a section SX the merge adds others into names
+--   every declaration whose section it counts, its own among them while it counts it. A
+--   recorded copy's rows, once its original goes into another declaration, name that original
+--   (the declaration its file was written from). "?" for the rows a year database held before it
+--   recorded this: their origin is unknown.
 --
 -- Columns that several programs write in different forms. The program that edits the table
 -- decides the type; the column accepts what the others write:
@@ -369,7 +377,8 @@ CREATE TABLE "QUADROLDIP1" (
     "LDIP1_73" TEXT COLLATE NOCASE,          -- 16
     "LDIP1_74" REAL DEFAULT 0,
     "LDIP1_75" REAL DEFAULT 0,
-    "LDIP1_76" TEXT COLLATE NOCASE           -- 4
+    "LDIP1_76" TEXT COLLATE NOCASE,          -- 4
+    "ORIGINE"  TEXT COLLATE NOCASE            -- the declarations a merge brought it from
 );
 CREATE UNIQUE INDEX "QUADROLDIP1__CHIAVE" ON "QUADROLDIP1" ("CODAZI", "CFD", "CFS", "CFP", "SEQ");
 CREATE INDEX "QUADROLDIP1__CHIAVECFD" ON "QUADROLDIP1" ("CFD", "CODAZI", "CFS");
@@ -774,7 +783,8 @@ CREATE TABLE "QUADROLAUT" (
     "LAUT_19" REAL DEFAULT 0,
     "LAUT_20" REAL DEFAULT 0,
     "LAUT_21" REAL DEFAULT 0,
-    "LAUT_22" REAL DEFAULT 0
+    "LAUT_22" REAL DEFAULT 0,
+    "ORIGINE"  TEXT COLLATE NOCASE            -- the declarations a merge brought it from
 );
 CREATE UNIQUE INDEX "QUADROLAUT__CHIAVE" ON "QUADROLAUT" ("CODAZI", "CFD", "CFS", "CFP", "SEQ");
 CREATE INDEX "QUADROLAUT__CHIAVECFD" ON "QUADROLAUT" ("CFD", "CODAZI", "CFS");
@@ -798,7 +808,8 @@ CREATE TABLE "QUADROST" (
     "ST_12"  TEXT COLLATE NOCASE,          -- 1
     "ST_13"  TEXT COLLATE NOCASE,          -- 2: region
     "ST_14"  TEXT COLLATE NOCASE,          -- 8: date
-    "ST_15"  TEXT COLLATE NOCASE           -- 1
+    "ST_15"  TEXT COLLATE NOCASE,          -- 1
+    "ORIGINE"  TEXT COLLATE NOCASE            -- the declarations a merge brought it from
 );
 CREATE UNIQUE INDEX "QUADROST__CHIAVE" ON "QUADROST" ("CODAZI", "CFD", "CFS", "SEQ");
 CREATE INDEX "QUADROST__CHIAVECFD" ON "QUADROST" ("CFD", "CODAZI", "CFS");
@@ -833,7 +844,8 @@ CREATE TABLE "QUADROSX" (
     "SX_23"  REAL DEFAULT 0,
     "SX_24"  REAL DEFAULT 0,
     "SX_25"  REAL DEFAULT 0,
-    "SX_26"  REAL DEFAULT 0
+    "SX_26"  REAL DEFAULT 0,
+    "ORIGINE"  TEXT COLLATE NOCASE            -- the declarations a merge brought it from
 );
 CREATE UNIQUE INDEX "QUADROSX__CHIAVE" ON "QUADROSX" ("CODAZI", "CFD", "SEQ");
 

@@ -182,6 +182,9 @@ private:
             const QModelIndex head = model()->index(i, 0);
             for (int j = 0; j < model()->rowCount(head); ++j) {
                 const QModelIndex line = model()->index(j, 0, head);
+                // The words under a row are no line to move to.
+                if (!(model()->flags(line) & Qt::ItemIsUserCheckable))
+                    continue;
                 if (line == currentIndex())
                     at = int(rows.size());
                 rows << line;
@@ -386,8 +389,19 @@ private:
             if (nameApart)
                 heading(group.name);
             QStandardItem *head = heading(columns.heading(group, !nameApart));
-            for (int r = 0; r < group.rows.size(); ++r)
+            for (int r = 0; r < group.rows.size(); ++r) {
                 rowLines << tick(head, columns.row(group.rows.at(r)), group.rows.at(r).stays, g, r);
+                // What a copy's row carries differently from the row it opens beside, under it:
+                // what Conferma drops while it stays unticked.
+                const QString rowNote = rowchoice::rowNote(working, group, group.rows.at(r));
+                if (!rowNote.isEmpty()) {
+                    auto *item = new QStandardItem(QStringLiteral("       ") + rowNote);
+                    item->setFlags(Qt::NoItemFlags);
+                    item->setFont(courier());
+                    item->setForeground(text);
+                    head->appendRow(item);
+                }
+            }
             // What keeping the rows of the key ticked would leave in the file, under its rows:
             // shown while the ticks call for it (showNotes).
             const QString note = rowchoice::groupNote(rowchoice::everyRowKept(group));

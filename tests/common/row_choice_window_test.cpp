@@ -389,11 +389,10 @@ TEST(RowChoiceWindow, TheWordsAreTheStepsOwn)
     const QString sx = QStringLiteral("Quadro SX, una riga per dichiarazione");
     const QString copy = QStringLiteral("Le righe \"(caricata dal file)\" sono di una copia "
                                         "ricaricata da un file telematico");
-    const QString original = QStringLiteral("restino quelle dell'originale, senza \"(caricata "
-                                            "dal file)\"");
-    const QString keepExisting = original + QStringLiteral(" (Restano le esistenti)");
-    const QString keepNew = original + QStringLiteral(" (Restano le nuove)");
-    const QString byHand = original + QStringLiteral(", togliendo la spunta a quelle della copia");
+    // A button no longer named for the copy: the window opens keeping the original's rows.
+    const QString keepExisting = QStringLiteral("(Restano le esistenti)");
+    const QString keepNew = QStringLiteral("(Restano le nuove)");
+    const QString byHand = QStringLiteral("togliendo la spunta a quelle della copia");
     // The copy's deletion named by the menu item the clerk knows, not by its program.
     const QString deleteCopy = QStringLiteral("o si cancella la copia con Gestione "
                                               "Dichiarazioni, Frontespizio.");
@@ -416,15 +415,22 @@ TEST(RowChoiceWindow, TheWordsAreTheStepsOwn)
         return c;
     };
     // The words of one side's rows, and what they are: a copy's rows are those of the
-    // declaration 009, recorded as a copy.
+    // declaration 009, recorded as a copy of the declaration on the other side.
     const auto relabel = [](rowchoice::Choice c, Row::Side side, const QString &who) {
         for (rowchoice::Group &g : c.groups)
             for (Row &r : g.rows)
                 if (r.side == side) {
                     r.who = who;
-                    r.copy = who.endsWith(QStringLiteral("(caricata dal file)"))
-                                 ? QStringLiteral("009")
-                                 : QString();
+                    const bool copy = who.endsWith(QStringLiteral("(caricata dal file)"));
+                    r.copy = copy ? QStringLiteral("009") : QString();
+                    // The absorbing declaration as the copy keeps its code.
+                    if (copy && side == Row::Side::Held)
+                        r.copy = r.declaration;
+                    if (copy) {
+                        r.declaration = r.copy;
+                        r.copyOf = side == Row::Side::Brought ? QStringLiteral("001")
+                                                              : QStringLiteral("002");
+                    }
                 }
         return c;
     };
@@ -546,8 +552,9 @@ TEST(RowChoiceWindow, TheWordsAreTheStepsOwn)
         }
         return c;
     };
-    const QString opensKept = QStringLiteral("all'apertura senza spunta accanto all'originale");
-    const QString copyWords = QStringLiteral("due volte; o si cancella la copia");
+    const QString opensKept = QStringLiteral("all'apertura senza spunta dove l'originale ha la "
+                                             "chiave, qualunque ne siano gli importi");
+    const QString copyWords = QStringLiteral("(sotto, le differenze)");
     rowchoice::Choice copyBranchKept = keepingOriginal(
         relabel(plain(rowchoice::Step::Merge, true), Row::Side::Brought, copyWho), Way::Keep);
     copyBranchKept.sx.lines[1].who = copyWho;
@@ -561,6 +568,8 @@ TEST(RowChoiceWindow, TheWordsAreTheStepsOwn)
         relabel(plain(rowchoice::Step::Merge, false), Row::Side::Brought, copyWho);
     mixed.groups[1].rows[1].who = QStringLiteral("filiale 003");
     mixed.groups[1].rows[1].copy.clear();
+    mixed.groups[1].rows[1].copyOf.clear();
+    mixed.groups[1].rows[1].declaration = QStringLiteral("003");
     const struct
     {
         const char *what;
@@ -607,22 +616,24 @@ TEST(RowChoiceWindow, TheWordsAreTheStepsOwn)
          "row_choice_import_words"},
         {"the copy is the branch",
          relabel(plain(rowchoice::Step::Merge, true), Row::Side::Brought, copyWho),
-         {copy, keepExisting, sx, deleteCopy},
-         {keepNew, byHand},
+         {copy, opensKept, sx, deleteCopy},
+         {keepNew, keepExisting, byHand},
          "row_choice_copy_words"},
         {"the copy is the absorbing company",
          relabel(plain(rowchoice::Step::Merge, false), Row::Side::Held, copyWho),
-         {copy, keepNew, deleteCopy},
-         {keepExisting, byHand, QStringLiteral("restano le righe esistenti")},
+         {copy, opensKept, deleteCopy},
+         {keepNew, keepExisting, byHand, QStringLiteral("restano le righe esistenti")},
          nullptr},
         {"the copy beside another branch",
          mixed,
-         {copy, byHand, deleteCopy},
-         {keepExisting, keepNew},
+         {copy, opensKept, deleteCopy},
+         {keepExisting, keepNew, byHand},
          nullptr},
         {"the copy is the branch, as the window opens beside its original",
          copyBranchKept,
-         {copy, copyWords, opensKept, QStringLiteral(", e il quadro SX della copia non e' sommato"),
+         {copy, copyWords, opensKept,
+          QStringLiteral("; il quadro SX della copia non sommato dove e' contato quello "
+                         "dell'originale"),
           QStringLiteral("all'apertura tutte, tranne quelle della copia")},
          {keepExisting, byHand, QStringLiteral("restano le une e le altre")},
          "row_choice_copy_opened"},
@@ -643,8 +654,8 @@ TEST(RowChoiceWindow, TheWordsAreTheStepsOwn)
         {"a copy's section SX alone",
          sxAlone,
          {QStringLiteral("Nessuna riga con la stessa chiave"), sx,
-          QStringLiteral("Si tolga la spunta al quadro della copia, o si cancella la copia con "
-                         "Gestione Dichiarazioni, Frontespizio.")},
+          QStringLiteral("non contato altrove: all'apertura e' spuntato, o si cancella la copia "
+                         "con Gestione Dichiarazioni, Frontespizio.")},
          {merged, imported, amounts, replaced},
          "row_choice_copy_sx_alone"},
         {"a row a new one replaces", replacing, {replaced}, {copy, amounts}, nullptr},

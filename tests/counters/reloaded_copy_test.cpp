@@ -7,6 +7,7 @@
 #include "cover/cascades.h"
 #include "db/recordset.h"
 #include "declaration_list.h"
+#include "declaration_rows.h"
 #include "intake.h"
 #include "load.h"
 #include "loaded_copies.h"
@@ -15,6 +16,7 @@
 #include "tests/support/choice_answers.h"
 #include "tests/support/copy_answer.h"
 #include "tests/support/layout_check.h"
+#include "tests/telematic/telematic_records.h"
 #include "written_office.h"
 
 #include <QFile>
@@ -183,7 +185,7 @@ QStringList records(const QString &path, QChar family)
     return found;
 }
 
-// Section SX of a declaration, row by row, every field but its keys.
+// Section SX of a declaration, row by row, every field but its keys and where it came from.
 QStringList sectionSx(const QString &codazi)
 {
     QStringList out;
@@ -191,7 +193,8 @@ QStringList sectionSx(const QString &codazi)
          rowsOf(DATABASE, QStringLiteral("QUADROSX"), QStringLiteral("CODAZI = ?"), {codazi})) {
         QStringList fields;
         for (auto it = row.cbegin(); it != row.cend(); ++it)
-            if (it.key() != QLatin1String("CODAZI") && it.key() != QLatin1String("CFD"))
+            if (it.key() != QLatin1String("CODAZI") && it.key() != QLatin1String("CFD") &&
+                it.key() != QLatin1String("ORIGINE"))
                 fields << it.key() + u'=' + it.value().toString();
         out << fields.join(u' ');
     }
@@ -240,6 +243,107 @@ TEST_F(ReloadedCopy, MergedWithTheNewRowsItsSectionSxIsTheCopys)
     // Written again under the same name.
     ASSERT_TRUE(QFile::remove(path));
     EXPECT_EQ(records(writeFile(), u'F'), sxRecords) << "section SX once in the file";
+}
+
+// The values of the slots of a file's records of `family` whose code matches `code`, as whole
+// euros (a file for sending truncates).
+QStringList slotValues(const QString &path, QChar family, const QString &code)
+{
+    const QRegularExpression match(code);
+    QStringList values;
+    for (const QString &record : txtest::readTelematicFile(path))
+        if (record.startsWith(family))
+            for (const txtest::Slot &slot : txtest::slotsOf(record))
+                if (match.match(slot.code).hasMatch())
+                    values << slot.value.trimmed().section(u',', 0, 0);
+    values.sort();
+    return values;
+}
+
+// 001's file loaded back as its copy 500; then 001 is corrected: its section ST line of 01/2006
+// typed anew (1200,00 -> 1250,00) and a fee's withholding (95,00 in the file, 40,00 now), or its
+// corrected export imported again (a certification's income 20000,00 -> 26000,50). The telematic
+// run leaves the copy out; merged into 001 as the window opens, the copy's rows drop and the file
+// written again carries each line, fee and certification once, with 001's figures now. The window
+// named each figure the copy carried differently, beside the copy's row.
+TEST_F(ReloadedCopy, MergedAfterAFixInTheOriginalTheFileCarriesTheOriginalsFiguresOnce)
+{
+    const QString sentWithheld = QStringLiteral("UPDATE QUADROLAUT SET LAUT_15 = ? WHERE CODAZI = "
+                                                "'001' AND LAUT_4 = 1000");
+    for (const bool imported : {false, true}) {
+        SCOPED_TRACE(imported ? "the corrected export imported again" : "a fix typed in 001");
+        if (imported)
+            emptyYearDatabase();
+        const QString path = writeSampleFile([&] { DATABASE.execute(sentWithheld, {95}); });
+        reloadUnder(path, QStringLiteral("500"));
+        ASSERT_EQ(originalOf("500"), QStringLiteral("001"));
+        QStringList notes;
+        if (imported) {
+            QList<txtest::Certification> certifications{
+                txtest::certification("001", CFD_001, CFD_001, PAYEE_A, 26000.5),
+                txtest::certification("001", CFD_001, CFD_001, PAYEE_A, 1000),
+                txtest::certification("001", CFD_001, CFD_001, PAYEE_D, 5000),
+                txtest::certification("005", CFD_001, CFS_005, PAYEE_B, 15000)};
+            txtest::writeCertifications(office.archive(), certifications);
+            closeTables();
+            payroll::FullImport import(DATABASE, office.archive());
+            payroll::ImportListener quiet;
+            import.run(quiet);
+            openKeyedTables();
+            notes << QStringLiteral("la copia porta reddito 20000,00, l'originale 26000,50");
+        } else {
+            DATABASE.execute(QStringLiteral("UPDATE QUADROST SET ST_2 = 1250 WHERE CODAZI = '001' "
+                                            "AND ST_1 = '200601'"));
+            DATABASE.execute(sentWithheld, {40});
+            notes << QStringLiteral("la copia porta ritenute 1200,00, l'originale 1250,00")
+                  << QStringLiteral("la copia porta ritenute a titolo di acconto 95,00, "
+                                    "l'originale 40,00");
+        }
+
+        branch::SxTotals totals;
+        QList<rowchoice::Choice> shown;
+        const branch::MergeOutcome outcome =
+            branch::mergeBranches(DATABASE, {QStringLiteral("001"), key16(CFD_001)},
+                                  {{QStringLiteral("500"), key16(CFD_001)}}, totals,
+                                  txtest::picking(txtest::Pick::All, nullptr, &shown));
+        ASSERT_TRUE(outcome.done);
+        ASSERT_EQ(shown.size(), 1);
+        QStringList opened;
+        for (const rowchoice::Group &g : shown.at(0).groups)
+            for (const rowchoice::Row &r : g.rows)
+                opened << rowchoice::rowNote(shown.at(0), g, r);
+        // The figure changed first, then any other box the copy's file did not carry alike.
+        for (const QString &note : std::as_const(notes))
+            EXPECT_TRUE(std::any_of(opened.cbegin(), opened.cend(),
+                                    [&note](const QString &o) { return o.startsWith(note); }))
+                << note.toStdString() << "\n"
+                << opened.join(u'\n').toStdString();
+        ASSERT_TRUE(QFile::remove(path));
+        const QString written = writeFile();
+        // Section ST: 01/2006 once, with 001's amount.
+        EXPECT_EQ(slotValues(written, u'E', QStringLiteral("^ST0(0[2-9]|1[0-3])001$")),
+                  QStringList({QStringLiteral("012006"), QStringLiteral("022006")}));
+        EXPECT_EQ(slotValues(written, u'E', QStringLiteral("^ST0(0[2-9]|1[0-3])002$")),
+                  QStringList({imported ? QStringLiteral("1200") : QStringLiteral("1250"),
+                               QStringLiteral("300")}));
+        // Fees: each once, the withholding 001 holds now.
+        EXPECT_EQ(
+            slotValues(written, u'H', QStringLiteral("^AU\\d{3}021$")),
+            QStringList({QStringLiteral("1000"), QStringLiteral("300"), QStringLiteral("500")}));
+        const QString withheld =
+            DATABASE
+                .scalar(QStringLiteral("SELECT coalesce(LAUT_15, 0) FROM QUADROLAUT WHERE CODAZI = "
+                                       "'001' AND LAUT_4 = 1000"))
+                .toString();
+        EXPECT_EQ(withheld, imported ? QStringLiteral("0") : QStringLiteral("40"));
+        EXPECT_EQ(slotValues(written, u'H', QStringLiteral("^AU\\d{3}025$")),
+                  imported ? QStringList() : QStringList({QStringLiteral("40")}));
+        // Certifications: each once, the income 001 holds now.
+        EXPECT_EQ(slotValues(written, u'G', QStringLiteral("^DB\\d{3}001$")),
+                  QStringList({QStringLiteral("15000"),
+                               imported ? QStringLiteral("26000") : QStringLiteral("20000"),
+                               QStringLiteral("5000")}));
+    }
 }
 
 // The copy merged keeping the existing rows: the agents its load registered anew beside 001's
@@ -641,6 +745,72 @@ TEST_F(ReloadedCopy, AnOlderDatabaseGainsTheOriginalsWhenFirstOpened)
     reopen();
     EXPECT_TRUE(named());
     EXPECT_EQ(originals(), expected);
+    openKeyedTables();
+}
+
+// A year database of before the archive recorded where rows came from gains the record the first
+// time a program opens it, in one step with the copies' originals: every row standing then is of
+// an origin the archive cannot tell ("?"), a row made afterwards of none. Failing half-way (as on
+// a file that cannot be written) the update leaves the database as it was, and it opens all the
+// same.
+TEST_F(ReloadedCopy, AnOlderDatabaseGainsWhereItsRowsCameFromWhenFirstOpened)
+{
+    writeSampleFile();
+    closeTables();
+    DATABASE.execute(QStringLiteral("INSERT INTO QUADROSX (CODAZI, CFD, SEQ, SX_1) VALUES "
+                                    "('001', ?, '001', 5)"),
+                     {key16(CFD_001)});
+    const auto older = [] {
+        for (const char *table : declrows::ORIGIN_TABLES)
+            DATABASE.execute(
+                QStringLiteral("ALTER TABLE %1 DROP COLUMN ORIGINE").arg(QLatin1String(table)));
+    };
+    // Of each table, the rows of unknown origin, of none, and all.
+    const auto origins = [] {
+        QStringList out;
+        for (const char *table : declrows::ORIGIN_TABLES) {
+            db::Recordset rs = DATABASE.openQuery(
+                QStringLiteral("SELECT sum(ORIGINE = '?') AS U, sum(ORIGINE IS NULL) AS N, "
+                               "count(*) AS A FROM %1")
+                    .arg(QLatin1String(table)));
+            out << QString::fromLatin1(table) + u':' + rs.text(QStringLiteral("U")) + u'/' +
+                       rs.text(QStringLiteral("N")) + u'/' + rs.text(QStringLiteral("A"));
+            rs.close();
+        }
+        return out;
+    };
+    const QStringList before = origins();
+    const auto reopen = [&] {
+        CHIUDIDATABASE();
+        office.openYearDatabase();
+    };
+    older();
+    EXPECT_FALSE(declrows::recordsOrigin(DATABASE));
+    // Failing at its last table, the update leaves every table as it was.
+    DATABASE.execute(QStringLiteral("CREATE TRIGGER HALFWAY BEFORE UPDATE ON QUADROSX BEGIN "
+                                    "SELECT RAISE(ABORT, 'halfway'); END"));
+    reopen();
+    EXPECT_FALSE(declrows::recordsOrigin(DATABASE));
+    EXPECT_EQ(DATABASE
+                  .scalar(QStringLiteral("SELECT count(*) FROM pragma_table_info('QUADROLDIP1') "
+                                         "WHERE name = 'ORIGINE'"))
+                  .toInt(),
+              0);
+    DATABASE.execute(QStringLiteral("DROP TRIGGER HALFWAY"));
+    reopen();
+    ASSERT_TRUE(declrows::recordsOrigin(DATABASE));
+    QStringList unknown;
+    for (const QString &table : before) {
+        const QString all = table.section(u'/', 2);
+        unknown << table.section(u':', 0, 0) + u':' + all + QStringLiteral("/0/") + all;
+    }
+    EXPECT_EQ(origins(), unknown);
+    DATABASE.execute(QStringLiteral("INSERT INTO QUADROST (CODAZI, CFD, CFS, ST_1, ST_2) VALUES "
+                                    "('001', ?1, ?1, '200605', 5)"),
+                     {key16(CFD_001)});
+    const QString st = unknown.at(2).section(u'/', 0, 0);
+    EXPECT_EQ(origins().at(2), st + QStringLiteral("/1/") +
+                                   QString::number(unknown.at(2).section(u'/', 2).toInt() + 1));
     openKeyedTables();
 }
 

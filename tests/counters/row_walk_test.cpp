@@ -55,9 +55,10 @@
 //      absorbs the original, through a change of the
 //      original's fiscal code; once the original is deleted, the lowest of its copies stands as
 //      the declaration and the others are its copies); a merge's window opens with
-//      every section SX and row ticked but a copy's whose original's amounts are counted (its
-//      section wherever the original stands: the absorbing declaration, a branch of the run or
-//      another declaration; its rows where the group holds a row of the original), each line and
+//      every section SX and row ticked but a copy's beside its original, whatever their figures
+//      (its section where the original's is counted, one copy's at most; its rows where the group
+//      holds a row of the original or of an earlier copy of it; a copy outside the merge never
+//      unticked), each line and
 //      row telling whose copy it is as the walk does; once done, the absorbing declaration's
 //      section SX holds, box by box, the sections left ticked, each added once.
 // The walk answers at random from its seed, as the clerk does in the window: the ticks as it
@@ -1741,7 +1742,8 @@ protected:
             for (; !rs.eof(); rs.moveNext()) {
                 QStringList fields{QLatin1String(table)};
                 for (const QString &name : rs.fieldNames())
-                    fields << db::textOf(rs.value(name));
+                    if (name.compare(QLatin1String("ORIGINE"), Qt::CaseInsensitive) != 0)
+                        fields << db::textOf(rs.value(name));
                 rows << fields.join(u'|');
             }
             rs.close();
@@ -2416,8 +2418,10 @@ protected:
             const QStringList names = rs.fieldNames();
             for (; !rs.eof(); rs.moveNext()) {
                 Row row{QLatin1String(table), {}};
+                // Where a row came from is the archive's record of a merge, no figure of it.
                 for (const QString &name : names)
-                    row.columns.insert(name.toUpper(), db::textOf(rs.value(name)).trimmed());
+                    if (name.compare(QLatin1String("ORIGINE"), Qt::CaseInsensitive) != 0)
+                        row.columns.insert(name.toUpper(), db::textOf(rs.value(name)).trimmed());
                 rows << row;
             }
             rs.close();
@@ -4419,33 +4423,28 @@ protected:
                                  .arg(line.declaration, copyWords(line.copy, line.copyOf),
                                       copyWords(original ? line.declaration : QString(),
                                                 original.value_or(QString())));
-                // Counted where the original's section counts the copy's amounts: where a box
-                // of the copy's exceeds it, the copy's file carries what the original lacks.
-                const auto sameSx = [&](const QString &copy, const QString &of) {
-                    branch::SxTotals held = sxBefore.value(of);
-                    if (!sxBefore.contains(of))
-                        branch::addBranchSx(DATABASE, held, of, cfdOf(of));
-                    const branch::SxTotals copied = sxBefore.value(copy);
-                    // A box of the copy's beyond the original's (to the euro) is the copy's
-                    // alone; the declaration holding the original's rows may have added others.
-                    for (size_t i = 0; i < held.row001.size(); ++i)
-                        if (copied.row001[i] - held.row001[i] >= 1.0)
-                            return false;
-                    for (size_t f = 0; f < held.rows.size(); ++f)
-                        for (size_t i = 1; i < held.rows[f].size(); ++i)
-                            if (copied.rows[f][i] - held.rows[f][i] >= 1.0)
-                                return false;
-                    return true;
-                };
-                const bool counted =
-                    original && !original->isEmpty() && sameSx(line.declaration, *original);
-                if (line.stays == counted)
-                    found << QStringLiteral("(h) section SX of %1 opened %2")
-                                 .arg(line.declaration,
-                                      counted ? QStringLiteral("ticked, a copy of %1, whose "
-                                                               "amounts are counted there")
-                                                    .arg(*original)
-                                              : QStringLiteral("unticked"));
+                // Not added where its original's section is a line of the merge (a branch's,
+                // or the absorbing declaration's own where the copy's file is of it), whatever
+                // its boxes; of copies of one original, one line at most is added.
+                if (!original || original->isEmpty() || line.copy.isEmpty())
+                    continue;
+                const bool originalsLine = std::any_of(
+                    opened.sx.lines.cbegin(), opened.sx.lines.cend(),
+                    [&](const rowchoice::SxLine &o) {
+                        return o.declaration == *original &&
+                               (o.copy.isEmpty() || o.copyOf.isEmpty()) &&
+                               (!o.held || (o.origin.isEmpty() && line.origin.isEmpty()));
+                    });
+                const bool otherTicked =
+                    std::any_of(opened.sx.lines.cbegin(), opened.sx.lines.cend(),
+                                [&](const rowchoice::SxLine &o) {
+                                    return o.declaration != line.declaration && !o.copy.isEmpty() &&
+                                           o.copyOf == *original && o.stays;
+                                });
+                if (line.stays && (originalsLine || otherTicked))
+                    found << QStringLiteral("(h) section SX of %1 opened ticked, a copy of %2, "
+                                            "whose section is counted there")
+                                 .arg(line.declaration, *original);
             }
         if (askings)
             for (const rowchoice::Group &g : std::as_const(opened.groups))
@@ -4466,42 +4465,51 @@ protected:
                                      .arg(row, copyWords(r.copy, r.copyOf),
                                           copyWords(original ? r.declaration : QString(),
                                                     original.value_or(QString())));
-                    // Beside the row it copies: an original's row of the same amounts to the
-                    // euro, where the copy's file carried them (an empty box, or a later
-                    // certification's 0,00, tells nothing); each original's row beside one copy's.
-                    const auto copies = [&r](const rowchoice::Row &o, bool loose) {
-                        if (o.amounts.size() != r.amounts.size())
-                            return false;
-                        for (qsizetype i = 0; i < r.amounts.size(); ++i) {
-                            const std::optional<double> c = r.amounts.at(i);
-                            if (loose && (!c || *c == 0.0))
-                                continue;
-                            if (!c || std::abs(*c - o.amounts.at(i).value_or(0.0)) >= 1.0)
-                                return false;
-                        }
-                        return true;
+                    // A copy is its original's earlier file: its row of the merge opens
+                    // unticked beside a row of its original's declaration, or of an earlier copy
+                    // of it in the merge (the original and its copies count as one), whatever
+                    // their figures; at most one copy's rows of a key open ticked, and none
+                    // beside a row of its original where the copy's file is of that declaration
+                    // itself. A copy outside the merge is never unticked.
+                    if (!original || original->isEmpty())
+                        continue;
+                    const bool inMerge = opened.works(r.declaration);
+                    if (!inMerge) {
+                        if (!r.stays)
+                            found << QStringLiteral("(h) %1, a copy outside the merge, opened "
+                                                    "unticked")
+                                         .arg(row);
+                        continue;
+                    }
+                    const auto ofOriginal = [&](const rowchoice::Row &o) {
+                        return o.declaration == *original &&
+                               (o.copy.isEmpty() || o.copyOf.isEmpty());
                     };
-                    const auto originals = [&](bool loose) {
-                        return original && !original->isEmpty()
-                                   ? std::count_if(g.rows.cbegin(), g.rows.cend(),
-                                                   [&](const rowchoice::Row &o) {
-                                                       return o.declaration == *original &&
-                                                              (o.copy.isEmpty() ||
-                                                               o.copyOf.isEmpty()) &&
-                                                              copies(o, loose);
-                                                   })
-                                   : 0;
-                    };
-                    const auto untickedCopies =
-                        std::count_if(g.rows.cbegin(), g.rows.cend(), [](const rowchoice::Row &c) {
-                            return !c.copy.isEmpty() && !c.stays;
-                        });
-                    if (!r.stays && originals(true) == 0)
-                        found << QStringLiteral("(h) %1 opened unticked beside no row it copies")
+                    bool earlierCopy = false, otherTicked = false;
+                    for (const rowchoice::Row &o : g.rows) {
+                        if (&o == &r)
+                            break;
+                        earlierCopy = earlierCopy || (!o.copy.isEmpty() && o.copyOf == *original &&
+                                                      o.declaration != r.declaration &&
+                                                      opened.works(o.declaration));
+                    }
+                    for (const rowchoice::Row &o : g.rows)
+                        otherTicked =
+                            otherTicked ||
+                            (&o != &r && o.stays && !o.copy.isEmpty() && o.copyOf == *original &&
+                             o.declaration != r.declaration && opened.works(o.declaration));
+                    if (!r.stays && !earlierCopy &&
+                        std::none_of(g.rows.cbegin(), g.rows.cend(), ofOriginal))
+                        found << QStringLiteral("(h) %1 opened unticked beside no row of its "
+                                                "original or of an earlier copy")
                                      .arg(row);
-                    if (r.stays && originals(false) > untickedCopies)
-                        found << QStringLiteral("(h) %1 opened ticked beside its original's row "
-                                                "of the same amounts")
+                    if (r.stays && otherTicked)
+                        found << QStringLiteral("(h) %1 opened ticked beside another copy's of "
+                                                "%2 ticked")
+                                     .arg(row, *original);
+                    if (r.stays && r.origin.isEmpty() &&
+                        std::any_of(g.rows.cbegin(), g.rows.cend(), ofOriginal))
+                        found << QStringLiteral("(h) %1 opened ticked beside its original's row")
                                      .arg(row);
                 }
         if (!mergeDone)

@@ -78,8 +78,10 @@ QString windowPhrase(rowchoice::Step step, const QString &phrase)
     group.rows.resize(2);
     group.rows[0].who = QString::fromLatin1(declrows::REPLACED_WHO).arg("005");
     group.rows[1].side = rowchoice::Row::Side::Brought;
+    group.rows[0].declaration = QStringLiteral("001");
     group.rows[1].who = QString::fromLatin1(rowchoice::LOADED_WHO).arg("009");
-    group.rows[1].copy = QStringLiteral("009");
+    group.rows[1].copy = group.rows[1].declaration = QStringLiteral("009");
+    group.rows[1].copyOf = QStringLiteral("001");
     choice.groups << group;
     const QString words = rowchoice::windowWords(choice).join(u' ');
     EXPECT_TRUE(words.contains(phrase)) << phrase.toStdString();
@@ -184,10 +186,18 @@ TEST(HelpWords, EachPageSaysWhatItsProgramDoesAtTheEdges)
                          QStringLiteral("L'azienda accorpatrice e una filiale possono avere codici "
                                         "fiscali diversi"),
                          QStringLiteral("<b>Restano le esistenti</b> tiene quelle del sostituto"),
-                         // A copy merged into another declaration than its original's.
-                         QStringLiteral("Lo stesso vale per una copia accorpata in un'altra "
-                                        "dichiarazione"),
-                         QStringLiteral("copia non e' spuntato e non viene sommato"),
+                         // A copy is its original's earlier file, wherever it is merged: its
+                         // rows beside the original's unticked whatever their figures, what they
+                         // carry differently named, a key the copy alone has kept, a row of
+                         // unknown origin left by a press.
+                         QStringLiteral("ovunque la copia si accorpi"),
+                         QStringLiteral("<b>qualunque ne siano gli importi</b>"),
+                         QStringLiteral("<tt>la copia porta ritenute a titolo di acconto 95,00, "
+                                        "l'originale 40,00</tt>"),
+                         QStringLiteral("<tt>") + QString::fromLatin1(rowchoice::COPY_ALONE),
+                         QStringLiteral("<tt>") + QString::fromLatin1(rowchoice::ORIGIN_UNKNOWN),
+                         QStringLiteral("il quadro SX della copia non e' spuntato dove e' contato "
+                                        "quello dell'originale"),
                          // The words of a row brought of an agent, where two declarations meet.
                          QStringLiteral("<tt>da importare, codice 014, dich. 001</tt>")},
          {QStringLiteral("la stessa azienda caricata di nuovo, con i dati nuovi giusti")}},
@@ -215,10 +225,13 @@ TEST(HelpWords, EachPageSaysWhatItsProgramDoesAtTheEdges)
           QStringLiteral("Il file porta quel sostituto una sola volta e non puo' distinguere i "
                          "codici"),
           QStringLiteral("rimasto senza righe"), QStringLiteral("codice fiscale di prima"),
-          QStringLiteral("<b>Restano le esistenti</b>"),
           QStringLiteral("<tt>") + QString::fromLatin1(rowchoice::LOADED_WHO).arg("009") +
-              QStringLiteral("</tt>")},
-         {QStringLiteral("sovrascritta")}},
+              QStringLiteral("</tt>"),
+          // Merged as the window opens, the original's rows stay, whatever the copy's figures.
+          QStringLiteral("qualunque siano gli importi della copia"),
+          QStringLiteral("<tt>") + QString::fromLatin1(rowchoice::COPY_ALONE)},
+         {QStringLiteral("sovrascritta"),
+          QStringLiteral("<b>Restano le esistenti</b> se la copia")}},
         {"helptel/contenuti.html",
          {QStringLiteral("href=\"ricarico.html\""), QStringLiteral("href=\"accorpamento.html\"")},
          {}},

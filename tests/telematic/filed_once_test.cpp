@@ -447,6 +447,24 @@ TEST_F(FiledOnce, WhatTheFilesCarryMoreThanOnceIsNamedByWhatTheyCarry)
                QStringLiteral(", codici fiscali ") + ALFA + QStringLiteral(" e ") + BETA,
                QStringLiteral(", dich. 002, dich. 004 ditta 007 (copia della dich. 002)")),
          {Finding::TwoCodes}},
+        {"the same figures under two codes in a merger year: the branch's rows and the agent's",
+         [&] {
+             // BETA's declaration 002 went into ALFA's; ALFA presents an agent of BETA's code.
+             cover("001", ALFA, "ALFA SRL");
+             agent("014", BETA, "001");
+             rows("001", ALFA, ALFA);
+             for (const char *table : {"QUADROLDIP1", "QUADROLAUT", "QUADROST"})
+                 DATABASE.execute(QStringLiteral("UPDATE %1 SET ORIGINE = '002' WHERE CODAZI = "
+                                                 "'001'")
+                                      .arg(QLatin1String(table)));
+             rows("014", ALFA, BETA);
+         },
+         {"001"},
+         lines(Finding::TwoCodes,
+               QStringLiteral(", codici fiscali ") + ALFA + QStringLiteral(" e ") + BETA,
+               QStringLiteral(", dich. 001 (righe accorpate dalla dich. 002), dich. 001 ditta "
+                              "014")),
+         {Finding::TwoCodes}},
         {"figures that differ under two codes of two declarations",
          [&] {
              cover("001", ALFA, "ALFA SRL");

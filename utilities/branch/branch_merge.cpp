@@ -1,8 +1,10 @@
 #include "branch_merge.h"
 
+#include "carried_fields.h"
 #include "declaration_rows.h"
 #include "loaded_copies.h"
 #include "once_per_payee.h"
+#include "page_captions.h"
 #include "payee_counts.h"
 
 #include "db/database.h"
@@ -395,18 +397,82 @@ QStringList sxFigures(const SxTotals &sx)
     return figures;
 }
 
-// The amounts of one declaration's section SX, box by box in one order for every declaration.
-QList<double> sxAmounts(const SxTotals &sx)
-{
-    QList<double> amounts(sx.row001.cbegin(), sx.row001.cend());
-    for (const auto &field : sx.rows)
-        amounts.append(QList<double>(field.cbegin() + 1, field.cend()));
-    return amounts;
-}
-
 } // namespace
 
 namespace {
+
+// The declarations whose sections SX the absorbing declaration's counts once the merge adds the
+// sections `sx` leaves ticked: its own where it stays (or those it counted already), and each
+// branch's (or those that one counted), a copy's with the declaration its file was written from.
+// Empty where nothing is added and the absorbing declaration's own stays: its record is as it was.
+QStringList countedSections(db::Database &database, const CompanyKey &absorbing,
+                            const QList<CompanyKey> &branches, const rowchoice::Sx &sx)
+{
+    QStringList counted;
+    const auto add = [&counted](const QString &code) {
+        if (!code.isEmpty() && !counted.contains(code, Qt::CaseInsensitive))
+            counted << code;
+    };
+    const auto addSection = [&](const CompanyKey &company) {
+        const QString origin = declrows::sectionOrigin(database, company.codazi, company.cfd);
+        if (origin.isEmpty())
+            add(company.codazi);
+        for (const QString &code : origin.split(u' ', Qt::SkipEmptyParts))
+            add(code);
+        if (const std::optional<QString> original =
+                loadedcopy::originalOf(database, company.codazi, company.cfd))
+            add(rowchoice::fileOf(declrows::recordedOrigin(database, company.codazi, company.cfd),
+                                  *original));
+    };
+    bool added = false;
+    for (const CompanyKey &branch : branches)
+        added = added || sx.counts(branch.codazi);
+    if (!added && sx.counts(absorbing.codazi))
+        return {};
+    if (sx.counts(absorbing.codazi))
+        addSection(absorbing);
+    for (const CompanyKey &branch : branches)
+        if (sx.counts(branch.codazi))
+            addSection(branch);
+    return counted;
+}
+
+// A box's label in the clerk's words: the word the window shows the figure by, where it shows it
+// ("ritenute"), otherwise the caption its entry window gives the field.
+QString boxLabel(const QString &table, const QString &field)
+{
+    for (const declrows::Figure &f : declrows::figures(table))
+        if (field == QLatin1String(f.field))
+            return QString::fromLatin1(f.label);
+    const QByteArray name = field.toLatin1();
+    const char *caption = layout::captionOf(layout::Item{0, 0, name.constData()});
+    if (!caption)
+        return field;
+    QString words = QString::fromUtf8(caption);
+    if (words.size() > 1 && words.at(1).isLower())
+        words[0] = words.at(0).toLower();
+    return words;
+}
+
+// Each copy's row the window opens beside another (rowchoice::counterpart) gets what the two carry
+// differently, box by box over every box the telematic file carries of them.
+void nameCopyDifferences(db::Database &database, rowchoice::Choice &choice)
+{
+    const auto boxes = [&database](const rowchoice::Row &r) {
+        return carried::boxesOf(database, r.table, r.codazi, r.cfd, r.cfs, r.seq);
+    };
+    for (rowchoice::Group &g : choice.groups)
+        for (rowchoice::Row &r : g.rows) {
+            const rowchoice::Row *other = rowchoice::counterpart(choice, g, r);
+            if (!other || r.seq < 0 || other->seq < 0)
+                continue;
+            const QList<carried::Box> mine = boxes(r), theirs = boxes(*other);
+            for (qsizetype i = 0; i < std::min(mine.size(), theirs.size()); ++i)
+                if (mine.at(i).same != theirs.at(i).same)
+                    r.differences.append({boxLabel(r.table, mine.at(i).field), mine.at(i).shown,
+                                          theirs.at(i).shown});
+        }
+}
 
 // The cover pages of the declaration that holds a recorded copy's original's rows now (its
 // company code `original`, loadedcopy::originalOf), whether the merge leaves it standing or
@@ -516,10 +582,12 @@ rowchoice::Choice mergeChoice(db::Database &database, const CompanyKey &absorbin
         SxTotals totals;
         addBranchSx(database, totals, company.codazi, company.cfd);
         rowchoice::SxLine line{company.codazi, company.cfd, who, sxFigures(totals), isHeld};
-        line.amounts = sxAmounts(totals);
+        line.origin = declrows::sectionOrigin(database, company.codazi, company.cfd);
         if (original) {
             line.copy = company.codazi;
             line.copyOf = *original;
+            // The declaration its file was written from, as its rows record it.
+            line.origin = declrows::recordedOrigin(database, company.codazi, company.cfd);
         }
         return line;
     };
@@ -571,22 +639,20 @@ rowchoice::Choice mergeChoice(db::Database &database, const CompanyKey &absorbin
         brought << groups;
         sxLines << sxLine(branch, branchWho, false, original);
     }
-    // A copy's section beside its original's standing outside the merge: the original's amounts,
-    // read where they are counted, tell whether the copy's carry anything else.
+    // A copy's section beside its original's standing outside the merge: counted where that
+    // declaration stands, its own or one added into it.
     for (rowchoice::SxLine &line : sxLines) {
         if (line.copy.isEmpty() || line.copyOf.isEmpty() ||
             std::any_of(sxLines.cbegin(), sxLines.cend(), [&line](const rowchoice::SxLine &l) {
                 return l.declaration.compare(line.copyOf, Qt::CaseInsensitive) == 0;
             }))
             continue;
-        const QList<QPair<QString, QString>> pages =
-            originalsOf(database, line.copyOf, absorbing.codazi);
-        if (pages.isEmpty())
-            continue;
-        SxTotals counted;
-        for (const auto &[codazi, cfd] : pages)
-            addBranchSx(database, counted, codazi, cfd);
-        line.originalAmounts = sxAmounts(counted);
+        const QString file = rowchoice::fileOf(line.origin, line.copyOf);
+        for (const auto &[codazi, cfd] : originalsOf(database, line.copyOf, absorbing.codazi))
+            line.originalCounted =
+                line.originalCounted ||
+                rowchoice::sectionCounts(codazi, declrows::sectionOrigin(database, codazi, cfd),
+                                         file);
     }
     // A copy absorbing its original (or the declaration that absorbed it) keeps its rows where
     // they are: the original's, and its agents', meet them by the fact, whatever code certifies
@@ -632,6 +698,7 @@ rowchoice::Choice mergeChoice(db::Database &database, const CompanyKey &absorbin
     held << originals;
     rowchoice::Choice choice = declrows::choiceOf(held, brought, absorbing.cfd);
     choice.step = rowchoice::Step::Merge;
+    choice.within = leaving;
     declrows::nameGroups(database, choice);
     // Beside rows met, section SX is shown where a branch brings amounts to it. A copy the
     // reload made holds the section its original holds: added unasked, every amount of the next
@@ -648,9 +715,10 @@ rowchoice::Choice mergeChoice(db::Database &database, const CompanyKey &absorbin
         choice.sx.lines = sxLines;
     }
     // Where a copy meets its original, Conferma as the window opens keeps the original's rows and
-    // leaves the copy's section SX out wherever the original's amounts are counted: both kept,
-    // the next file would carry every amount twice.
+    // leaves the copy's section SX out wherever the original's is counted: both kept, the next
+    // file would carry every figure twice. Beside each copy's row, what it carries differently.
     choice.keepOriginal();
+    nameCopyDifferences(database, choice);
     return choice;
 }
 
@@ -740,6 +808,9 @@ MergeOutcome mergeBranches(db::Database &database, const CompanyKey &absorbing,
     // With nothing asked, every section is added.
     const rowchoice::Sx &sx = outcome.choice.sx;
     const bool heldSxStays = sx.counts(absorbing.codazi);
+    // The declarations whose sections the absorbing declaration's counts once done, read before
+    // any moves: what a copy of any of them meets later.
+    const QStringList sectionsCounted = countedSections(database, absorbing, branches, sx);
     if (!heldSxStays)
         clearSx(database, absorbing.codazi, absorbing.cfd);
     for (const CompanyKey &branch : branches) {
@@ -770,6 +841,10 @@ MergeOutcome mergeBranches(db::Database &database, const CompanyKey &absorbing,
     // An agent whose rows the clerk let go, presented now under another code, goes.
     declrows::dropEmptiedAgents(database, absorbing.codazi, outcome.choice);
     outcome.sxAdded = foldSx(database, totals, absorbing.codazi, absorbing.cfd);
+    if (declrows::recordsOrigin(database) && !sectionsCounted.isEmpty())
+        database.execute(QStringLiteral("UPDATE QUADROSX SET ORIGINE = ? WHERE CODAZI = ? AND CFD "
+                                        "= ?"),
+                         {sectionsCounted.join(u' '), absorbing.codazi, absorbing.cfd});
     recountCounters(database, absorbing.codazi, absorbing.cfd);
     setSectionFlags(database, absorbing.codazi, absorbing.cfd);
     outcome.oncePerPayee = onceperpayee::lines(database, absorbing.codazi, absorbing.cfd);

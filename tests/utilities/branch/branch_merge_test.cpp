@@ -3,6 +3,7 @@
 #include "common.h"
 #include "db/database.h"
 #include "db/db_error.h"
+#include "declaration_rows.h"
 #include "loaded_copies.h"
 #include "payee_counts.h"
 #include "staged_sections.h"
@@ -1023,8 +1024,8 @@ TEST_F(MergeMeetings, ConfermaAsTheWindowOpensLeavesTheOriginalOnceBesideItsCopy
          HEAD,
          {copy},
          "001+ 010-",
-         "all'apertura senza spunta accanto all'originale, e il quadro SX della copia non e' "
-         "sommato",
+         "le differenze); il quadro SX della copia non sommato dove e' contato quello "
+         "dell'originale",
          {"001:B:690.23"},
          {"001:50.25"},
          500.25},
@@ -1035,8 +1036,8 @@ TEST_F(MergeMeetings, ConfermaAsTheWindowOpensLeavesTheOriginalOnceBesideItsCopy
          copy,
          {HEAD},
          "010- 001+",
-         "all'apertura senza spunta accanto all'originale, e il quadro SX della copia non e' "
-         "sommato",
+         "le differenze); il quadro SX della copia non sommato dove e' contato quello "
+         "dell'originale",
          {"010:B:690.23"},
          {"010:50.25"},
          500.25},
@@ -1069,8 +1070,8 @@ TEST_F(MergeMeetings, ConfermaAsTheWindowOpensLeavesTheOriginalOnceBesideItsCopy
          HEAD,
          {copy, OTHERCF},
          "001+ 010- 004+",
-         "all'apertura senza spunta accanto all'originale, e il quadro SX della copia non e' "
-         "sommato",
+         "spuntate le righe \"solo nella copia\"; il quadro SX della copia non sommato dove e' "
+         "contato quello dell'originale",
          {"001:B:690.23", "001:C:300", "001:C:310"},
          {"001:50.25"},
          500.25},
@@ -1194,8 +1195,8 @@ TEST_F(MergeMeetings, ACopyMergedIntoAnotherDeclarationMeetsItsOriginal)
         ASSERT_TRUE(opened.sx.shown);
         EXPECT_EQ(sxTicks(opened.sx), QStringLiteral("001+ 009-"));
         const QString words = rowchoice::windowWords(opened).join(u'\n');
-        EXPECT_TRUE(words.contains(QLatin1String("senza spunta accanto all'originale")) &&
-                    words.contains(QLatin1String("il quadro SX della copia non e' sommato")))
+        EXPECT_TRUE(words.contains(QLatin1String("senza spunta dove l'originale ha la chiave")) &&
+                    words.contains(QLatin1String("il quadro SX della copia non sommato")))
             << words.toStdString();
         // The original's rows are another declaration's, deleted there if unticked; its section
         // ST line and the copy's are one payment.
@@ -2193,9 +2194,10 @@ TEST_F(MergeMeetings, ACopysSectionSxIsShownWhereNoRowMeets)
 // A copy of the branch (009) left beside it holds the fee of the branch's agent 018 of the
 // branch's own code as its own. Merged, 018's rows come under the absorbing declaration, which a
 // file writes beside 009: the fee would be carried twice under the branch's code, so 009's row is
-// shown beside 018's, unticked as the window opens, and stays or goes as the clerk says, 009's
-// counters following. The branch's own rows, filed under the absorbing code from now on, do not
-// meet it.
+// shown beside 018's, and stays or goes as the clerk says, 009's counters following. 009 stands
+// outside the merge: as the window opens its row stays ticked (the telematic run leaves a copy
+// out while its original stands). The branch's own rows, filed under the absorbing code from now
+// on, do not meet it.
 TEST_F(MergeMeetings, AnAgentsRowsMergedMeetAnotherDeclarationOfItsCode)
 {
     const CompanyKey branch{QStringLiteral("002"), QStringLiteral("10000000002     ")};
@@ -2208,8 +2210,8 @@ TEST_F(MergeMeetings, AnAgentsRowsMergedMeetAnotherDeclarationOfItsCode)
         int copyCounter;
     } cases[] = {
         {Pick::All, {QStringLiteral("009:1302"), QStringLiteral("018:1302")}, 7},
-        // The copy's row beside its original's opens unticked.
-        {Pick::Opened, {QStringLiteral("018:1302")}, 0},
+        // The copy stands outside the merge: its row is never unticked by it.
+        {Pick::Opened, {QStringLiteral("009:1302"), QStringLiteral("018:1302")}, 7},
         {Pick::Existing, {QStringLiteral("009:1302")}, 1},
         {Pick::New, {QStringLiteral("018:1302")}, 0},
     };
@@ -2740,12 +2742,26 @@ QStringList openedTicks(const rowchoice::Choice &choice)
     return out;
 }
 
-// 010 is 001's file loaded again beside it. A copy's row opens unticked only beside the
-// original's row it copies: one key, the same amounts to the euro, a box the file leaves empty
-// or a later certification of the payee's module that the file carries at 0,00 telling nothing.
-// A copy's row whose amounts differ, or that finds no original's row left beside it, opens
-// ticked: Conferma as the window opens drops nothing the copy alone carries. Section SX likewise.
-TEST_F(MergeMeetings, ACopysRowOpensUntickedOnlyBesideTheRowItCopies)
+// The words beside each row of the opened choice, in its order; none where a row has none.
+QStringList openedNotes(const rowchoice::Choice &choice)
+{
+    QStringList out;
+    for (const rowchoice::Group &g : choice.groups)
+        for (const rowchoice::Row &r : g.rows) {
+            const QString note = rowchoice::rowNote(choice, g, r);
+            if (!note.isEmpty())
+                out << r.codazi + QStringLiteral(": ") + note;
+        }
+    return out;
+}
+
+// 010 is 001's file loaded again beside it: the original's earlier file, by the clerk's word. A
+// copy's row of a key 001 holds opens unticked whatever its figures (cents the file cut, a box it
+// left empty, a fix typed in 001 since, a later certification of the module read back at 0,00),
+// and the words beside it name every box the file carries of the two that differs, the shown ones
+// and the others (a fee's withholding); a row of a key 001 lacks opens ticked, the copy's alone.
+// Section SX likewise, whatever the copy's boxes. Conferma as it opens drops nothing unseen.
+TEST_F(MergeMeetings, ACopysRowOpensUntickedBesideItsOriginalWhateverItsFigures)
 {
     const CompanyKey copy{QStringLiteral("010"), HEAD.cfd};
     const auto withheld = [this](const QVariant &amount) {
@@ -2753,16 +2769,19 @@ TEST_F(MergeMeetings, ACopysRowOpensUntickedOnlyBesideTheRowItCopies)
                             "FROM QUADROLDIP1)"),
              {amount});
     };
+    const auto feeWithheld = [this](double amount) {
+        exec(QStringLiteral("UPDATE QUADROLAUT SET LAUT_15 = ? WHERE SEQ = (SELECT MAX(SEQ) FROM "
+                            "QUADROLAUT)"),
+             {amount});
+    };
+    const QString feeP = QStringLiteral("PPPPPP70A01H501P");
     const struct
     {
         const char *what;
         std::function<void()> rows;
         double copySx;
-        QStringList opened;
+        QStringList opened, notes;
         const char *sxTicks;
-        // The words on the copy's rows: whole euros only where the copy's amounts are, and the
-        // copy's rows ticked beside the original's where they differ.
-        bool wholeEuros = true, differ = false;
     } cases[] = {
         {"the cents the file cut",
          [&] {
@@ -2771,26 +2790,38 @@ TEST_F(MergeMeetings, ACopysRowOpensUntickedOnlyBesideTheRowItCopies)
          },
          500,
          {"001 reddito 690,23, ritenute 0,00+", "010 reddito 690,00, ritenute 0,00-"},
+         {"010: la copia porta reddito 690,00, l'originale 690,23"},
          "001+ 010-"},
-        {"another amount",
+        {"a fix typed in the original since",
          [&] {
-             line(HEAD.codazi, HEAD.cfd, HEAD.cfd, QStringLiteral("122006"), 820.19);
-             line(copy.codazi, copy.cfd, copy.cfd, QStringLiteral("122006"), 6100.27);
+             line(HEAD.codazi, HEAD.cfd, HEAD.cfd, QStringLiteral("122006"), 7000);
+             line(copy.codazi, copy.cfd, copy.cfd, QStringLiteral("122006"), 6920.46);
          },
          500,
-         {"001 ritenute 820,19+", "010 ritenute 6100,27+"},
-         "001+ 010-",
-         false,
-         true},
+         {"001 ritenute 7000,00+", "010 ritenute 6920,46-"},
+         {"010: la copia porta ritenute 6920,46, l'originale 7000,00"},
+         "001+ 010-"},
         {"a box the file leaves empty",
          [&] {
-             certification(HEAD.codazi, HEAD.cfd, HEAD.cfd, payeeB, 690.23);
+             certification(HEAD.codazi, HEAD.cfd, HEAD.cfd, payeeB, 690);
              withheld(150.4);
              certification(copy.codazi, copy.cfd, copy.cfd, payeeB, 690);
              withheld(QVariant());
          },
          500,
-         {"001 reddito 690,23, ritenute 150,40+", "010 reddito 690,00, ritenute --"},
+         {"001 reddito 690,00, ritenute 150,40+", "010 reddito 690,00, ritenute --"},
+         {"010: la copia porta ritenute -, l'originale 150,40"},
+         "001+ 010-"},
+        {"a fee's withholding the window does not show",
+         [&] {
+             fee(HEAD.codazi, HEAD.cfd, HEAD.cfd, feeP, 500);
+             feeWithheld(40);
+             fee(copy.codazi, copy.cfd, copy.cfd, feeP, 500);
+             feeWithheld(95);
+         },
+         500,
+         {"001 lordo 500,00+", "010 lordo 500,00-"},
+         {"010: la copia porta ritenute a titolo di acconto 95,00, l'originale 40,00"},
          "001+ 010-"},
         {"a later certification of the module carried at 0,00",
          [&] {
@@ -2806,27 +2837,19 @@ TEST_F(MergeMeetings, ACopysRowOpensUntickedOnlyBesideTheRowItCopies)
          500,
          {"001 reddito 1000,00, ritenute 200,00+", "001 reddito 500,00, ritenute 100,00+",
           "010 reddito 1000,00, ritenute 200,00-", "010 reddito 0,00, ritenute 0,00-"},
+         {"010: porta quanto l'originale in ogni casella del file",
+          "010: la copia porta reddito 0,00, l'originale 500,00; ritenute 0,00, l'originale "
+          "100,00"},
          "001+ 010-"},
-        {"two rows of the copy beside one of the original",
-         [&] {
-             certification(HEAD.codazi, HEAD.cfd, HEAD.cfd, payeeB, 1000);
-             certification(copy.codazi, copy.cfd, copy.cfd, payeeB, 1000);
-             certification(copy.codazi, copy.cfd, copy.cfd, payeeB, 1000.5);
-         },
-         500,
-         {"001 reddito 1000,00, ritenute 0,00+", "010 reddito 1000,00, ritenute 0,00-",
-          "010 reddito 1000,50, ritenute 0,00+"},
-         "001+ 010-",
-         false,
-         true},
-        {"a section SX of other amounts",
+        {"a section SX of other boxes, one negative",
          [&] {
              certification(HEAD.codazi, HEAD.cfd, HEAD.cfd, payeeB, 690.23);
              certification(copy.codazi, copy.cfd, copy.cfd, payeeB, 690);
          },
          900,
          {"001 reddito 690,23, ritenute 0,00+", "010 reddito 690,00, ritenute 0,00-"},
-         "001+ 010+"},
+         {"010: la copia porta reddito 690,00, l'originale 690,23"},
+         "001+ 010-"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -2835,7 +2858,7 @@ TEST_F(MergeMeetings, ACopysRowOpensUntickedOnlyBesideTheRowItCopies)
         cover(copy);
         loadedcopy::mark(database, copy.codazi, copy.cfd, HEAD.codazi);
         c.rows();
-        sxRow(HEAD, QStringLiteral("004"), 500.25);
+        sxRow(HEAD, QStringLiteral("004"), 500.25, -7);
         sxRow(copy, QStringLiteral("004"), c.copySx);
         const QString before = snapshot();
         const MergeOutcome outcome =
@@ -2844,14 +2867,238 @@ TEST_F(MergeMeetings, ACopysRowOpensUntickedOnlyBesideTheRowItCopies)
         EXPECT_EQ(snapshot(), before);
         ASSERT_EQ(asked.size(), 1);
         EXPECT_EQ(openedTicks(asked[0]), c.opened);
+        EXPECT_EQ(openedNotes(asked[0]), c.notes);
         EXPECT_EQ(sxTicks(asked[0].sx), QLatin1String(c.sxTicks));
         const QString words = rowchoice::windowWords(asked[0]).join(u'\n');
-        EXPECT_EQ(words.contains(QLatin1String("euro interi")), c.wholeEuros)
+        // The words tell the ticks, never a likeness of amounts.
+        EXPECT_TRUE(words.contains(QLatin1String("qualunque ne siano gli importi")))
             << words.toStdString();
-        EXPECT_EQ(words.contains(QLatin1String("importi diversi da quelli dell'originale")),
-                  c.differ)
-            << words.toStdString();
+        EXPECT_FALSE(words.contains(QLatin1String("importi diversi"))) << words.toStdString();
+        // Conferma as it opens: the original's rows and section, each once.
+        asked.clear();
+        const QStringList heldBefore =
+            headRows(QStringLiteral("QUADROLDIP1"), QStringLiteral("LDIP1_1")) +
+            headRows(QStringLiteral("QUADROST"), QStringLiteral("ST_2"));
+        ASSERT_TRUE(mergeBranches(database, HEAD, {copy}, totals, answering(Pick::Opened)).done);
+        QStringList filed = headRows(QStringLiteral("QUADROLDIP1"), QStringLiteral("LDIP1_1")) +
+                            headRows(QStringLiteral("QUADROST"), QStringLiteral("ST_2"));
+        QStringList expected = heldBefore;
+        expected.removeIf([&](const QString &row) { return row.startsWith(copy.codazi); });
+        EXPECT_EQ(filed, expected);
+        EXPECT_DOUBLE_EQ(sx(HEAD, QStringLiteral("004"), QStringLiteral("SX_2")), 500.25);
+        EXPECT_DOUBLE_EQ(sx(HEAD, QStringLiteral("004"), QStringLiteral("SX_1")), -7);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM QUADROLAUT WHERE LAUT_15 = 95")), 0);
     }
+}
+
+// 002's file loaded twice, as 007 and 011: copies of one original count as one declaration with
+// it. Merged together into 002, or into a third declaration 003 with 002 standing outside, Conferma
+// as the window opens files each certification, fee and period once, 002's; of a worker 002 no
+// longer certifies, the first copy's row opens ticked ("solo nella copia") and the other's beside
+// it unticked. A copy standing outside the run (011 while 007 goes into 003) is never paired,
+// unticked or deleted. Section SX: the copies' are not added wherever 002's is counted.
+TEST_F(MergeMeetings, CopiesOfOneOriginalCountAsOneDeclaration)
+{
+    const CompanyKey original{QStringLiteral("002"), QStringLiteral("22222222222     ")};
+    const CompanyKey copy7{QStringLiteral("007"), original.cfd};
+    const CompanyKey copy11{QStringLiteral("011"), original.cfd};
+    const CompanyKey third{QStringLiteral("003"), QStringLiteral("33333333333     ")};
+    const QString payeeC = QStringLiteral("CCCCCC70A01H501C");
+    const QString feeP = QStringLiteral("PPPPPP70A01H501P");
+    const struct
+    {
+        const char *what;
+        CompanyKey absorbing;
+        QList<CompanyKey> branches;
+        const char *sxTicks;
+        QStringList notes;
+        QStringList employees, lines, fees; // "company:amount", every row of the archive
+        double sx;                          // row 001 of the absorbing declaration's section SX
+    } cases[] = {
+        {"both into 002",
+         original,
+         {copy7, copy11},
+         "002+ 007- 011-",
+         {"007: porta quanto l'originale in ogni casella del file",
+          "011: porta quanto l'originale in ogni casella del file",
+          "007: porta quanto l'originale in ogni casella del file",
+          "011: porta quanto l'originale in ogni casella del file",
+          "007: porta quanto l'originale in ogni casella del file",
+          "011: porta quanto l'originale in ogni casella del file",
+          "007: solo nella copia: l'originale non ha righe di questa chiave",
+          "011: la copia porta reddito 450,00, la copia 007 400,00"},
+         {"002:400", "002:1000"},
+         {"002:50"},
+         {"002:100"},
+         502},
+        {"both into 003",
+         third,
+         {copy7, copy11},
+         "003+ 007- 011-",
+         {},
+         {"002:1000", "003:400"},
+         {"002:50"},
+         {"002:100"},
+         0},
+        {"one into 003, the other standing",
+         third,
+         {copy7},
+         "003+ 007-",
+         {},
+         {"002:1000", "003:400", "011:450", "011:1000"},
+         {"002:50", "011:50"},
+         {"002:100", "011:100"},
+         0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        emptyOffice();
+        for (const CompanyKey &k : {original, copy7, copy11, third})
+            cover(k);
+        for (const CompanyKey &k : {copy7, copy11})
+            loadedcopy::mark(database, k.codazi, k.cfd, original.codazi);
+        for (const CompanyKey &k : {original, copy7, copy11}) {
+            certification(k.codazi, k.cfd, k.cfd, payeeB, 1000);
+            line(k.codazi, k.cfd, k.cfd, QStringLiteral("012006"), 50);
+            fee(k.codazi, k.cfd, k.cfd, feeP, 100);
+            sxRow(k, QStringLiteral("001"), 502);
+        }
+        // A worker 002 certified when its file was written, no longer.
+        certification(copy7.codazi, copy7.cfd, copy7.cfd, payeeC, 400);
+        certification(copy11.codazi, copy11.cfd, copy11.cfd, payeeC, 450);
+
+        const MergeOutcome outcome =
+            mergeBranches(database, c.absorbing, c.branches, totals, answering(Pick::Opened));
+        ASSERT_TRUE(outcome.done);
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_EQ(sxTicks(asked[0].sx), QLatin1String(c.sxTicks));
+        // Every row of a copy outside the run stays as it opened.
+        for (const rowchoice::Group &g : asked[0].groups)
+            for (const rowchoice::Row &r : g.rows) {
+                if (!asked[0].works(r.declaration)) {
+                    EXPECT_TRUE(r.stays) << r.who.toStdString();
+                }
+            }
+        if (!c.notes.isEmpty()) {
+            EXPECT_EQ(openedNotes(asked[0]), c.notes);
+        }
+        EXPECT_EQ(amountsByCompany(QStringLiteral("QUADROLDIP1"), QStringLiteral("LDIP1_1")),
+                  c.employees);
+        EXPECT_EQ(amountsByCompany(QStringLiteral("QUADROST"), QStringLiteral("ST_2")), c.lines);
+        EXPECT_EQ(amountsByCompany(QStringLiteral("QUADROLAUT"), QStringLiteral("LAUT_4")), c.fees);
+        EXPECT_DOUBLE_EQ(sx(c.absorbing, QStringLiteral("001"), QStringLiteral("SX_2")), c.sx);
+        EXPECT_DOUBLE_EQ(sx(original, QStringLiteral("001"), QStringLiteral("SX_2")), 502);
+    }
+}
+
+// 002's section SX holds SX_1 501 and a box at -7, which a file carries as nothing: its copy 009
+// reads 0 there. Wherever 002's section is counted the copy's is not added, whatever its boxes:
+// the copy into 002, 002 into the copy, the copy into another declaration, or 002 and its copy
+// into the head office 001 (707 + 501).
+TEST_F(MergeMeetings, ACopysSectionSxIsNotAddedWhereverItsOriginalsIsCounted)
+{
+    const CompanyKey head{QStringLiteral("001"), QStringLiteral("22222222222     ")};
+    const CompanyKey original{QStringLiteral("002"), head.cfd};
+    const CompanyKey copy{QStringLiteral("009"), head.cfd};
+    const CompanyKey other{QStringLiteral("003"), QStringLiteral("33333333333     ")};
+    const struct
+    {
+        const char *what;
+        CompanyKey absorbing;
+        QList<CompanyKey> branches;
+        double sx1, sx2; // row 001 of the absorbing declaration's section afterwards
+    } cases[] = {
+        {"the copy into 002", original, {copy}, 501, -7},
+        {"002 into the copy", copy, {original}, 501, -7},
+        {"the copy into another declaration", other, {copy}, 3, 0},
+        {"002 and its copy into the head office", head, {original, copy}, 1208, -7},
+        {"the copy and 002 into the head office", head, {copy, original}, 1208, -7},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        emptyOffice();
+        for (const CompanyKey &k : {head, original, copy, other})
+            cover(k);
+        loadedcopy::mark(database, copy.codazi, copy.cfd, original.codazi);
+        sxRow(head, QStringLiteral("001"), 0, 707);
+        sxRow(original, QStringLiteral("001"), -7, 501);
+        sxRow(copy, QStringLiteral("001"), 0, 501);
+        sxRow(other, QStringLiteral("001"), 0, 3);
+        const MergeOutcome outcome =
+            mergeBranches(database, c.absorbing, c.branches, totals, answering(Pick::Opened));
+        ASSERT_TRUE(outcome.done);
+        EXPECT_DOUBLE_EQ(sx(c.absorbing, QStringLiteral("001"), QStringLiteral("SX_1")), c.sx1);
+        EXPECT_DOUBLE_EQ(sx(c.absorbing, QStringLiteral("001"), QStringLiteral("SX_2")), c.sx2);
+    }
+}
+
+// 002 and 003 certify one worker (2050,00 and 3050,00); 009 is 002's file loaded again. 003
+// absorbs 002 as the window opens (section SX 502 + 503), then absorbs 009 with "Restano le righe
+// di 009": the copy's certification stays in place of the one that was 002's, and 003's own
+// certification and section stay (1005). Where copy 006 of 002 goes into 001, of 002's fiscal
+// code, with 002 standing outside, "Restano le righe di 002" keeps 002's rows and leaves 001 its
+// own section (701,00 and 71,00). A row a merge brought before the archive recorded where rows
+// came from stays ticked, and the window says so.
+TEST_F(MergeMeetings, KeepingACopysRowsUnticksOnlyWhatWasItsOriginals)
+{
+    const CompanyKey head{QStringLiteral("001"), QStringLiteral("22222222222     ")};
+    const CompanyKey original{QStringLiteral("002"), head.cfd};
+    const CompanyKey holder{QStringLiteral("003"), QStringLiteral("33333333333     ")};
+    const CompanyKey copy9{QStringLiteral("009"), original.cfd};
+    const CompanyKey copy6{QStringLiteral("006"), original.cfd};
+    for (const bool recorded : {true, false}) {
+        SCOPED_TRACE(recorded ? "origins recorded" : "brought before the record");
+        emptyOffice();
+        for (const CompanyKey &k : {original, holder, copy9})
+            cover(k);
+        loadedcopy::mark(database, copy9.codazi, copy9.cfd, original.codazi);
+        certification(original.codazi, original.cfd, original.cfd, payeeB, 2050);
+        certification(copy9.codazi, copy9.cfd, copy9.cfd, payeeB, 2050);
+        certification(holder.codazi, holder.cfd, holder.cfd, payeeB, 3050);
+        sxRow(original, QStringLiteral("001"), 0, 502);
+        sxRow(copy9, QStringLiteral("001"), 0, 502);
+        sxRow(holder, QStringLiteral("001"), 0, 503);
+        ASSERT_TRUE(
+            mergeBranches(database, holder, {original}, totals, answering(Pick::Opened)).done);
+        ASSERT_DOUBLE_EQ(sx(holder, QStringLiteral("001"), QStringLiteral("SX_1")), 1005);
+        ASSERT_EQ(loadedcopy::originalOf(database, copy9.codazi, copy9.cfd),
+                  std::optional<QString>(holder.codazi));
+        if (!recorded)
+            for (const char *t : declrows::ORIGIN_TABLES)
+                exec(QStringLiteral("UPDATE %1 SET ORIGINE = '?'").arg(QLatin1String(t)));
+        asked.clear();
+        const MergeOutcome outcome = mergeBranches(
+            database, holder, {copy9}, totals,
+            ticking([](rowchoice::Choice &ch) { ch.keepDeclaration(QStringLiteral("009")); }));
+        ASSERT_TRUE(outcome.done);
+        ASSERT_EQ(asked.size(), 1);
+        const QStringList unknown =
+            openedNotes(asked[0]).filter(QString::fromLatin1(rowchoice::ORIGIN_UNKNOWN));
+        EXPECT_EQ(unknown.size(), recorded ? 0 : 2);
+        EXPECT_EQ(amountsByCompany(QStringLiteral("QUADROLDIP1"), QStringLiteral("LDIP1_1")),
+                  recorded ? QStringList({"003:2050", "003:3050"})
+                           : QStringList({"003:2050", "003:2050", "003:3050"}));
+        EXPECT_DOUBLE_EQ(sx(holder, QStringLiteral("001"), QStringLiteral("SX_1")), 1005);
+    }
+
+    emptyOffice();
+    for (const CompanyKey &k : {head, original, copy6})
+        cover(k);
+    loadedcopy::mark(database, copy6.codazi, copy6.cfd, original.codazi);
+    certification(original.codazi, original.cfd, original.cfd, payeeB, 2050);
+    certification(copy6.codazi, copy6.cfd, copy6.cfd, payeeB, 2050);
+    sxRow(head, QStringLiteral("001"), 71, 701);
+    sxRow(original, QStringLiteral("001"), 0, 502);
+    sxRow(copy6, QStringLiteral("001"), 0, 502);
+    const MergeOutcome outcome = mergeBranches(
+        database, head, {copy6}, totals,
+        ticking([](rowchoice::Choice &ch) { ch.keepDeclaration(QStringLiteral("002")); }));
+    ASSERT_TRUE(outcome.done);
+    EXPECT_EQ(sxTicks(outcome.choice.sx), QStringLiteral("001+ 006-"));
+    EXPECT_DOUBLE_EQ(sx(head, QStringLiteral("001"), QStringLiteral("SX_1")), 701);
+    EXPECT_DOUBLE_EQ(sx(head, QStringLiteral("001"), QStringLiteral("SX_2")), 71);
+    EXPECT_EQ(amountsByCompany(QStringLiteral("QUADROLDIP1"), QStringLiteral("LDIP1_1")),
+              QStringList({"002:2050"}));
 }
 
 // Merger year: OMEGA (006) holds a February section ST line and a certification of its own; BETA's
@@ -2901,7 +3148,8 @@ TEST_F(MergeMeetings, KeepingOneBranchOfAMergerYearLeavesTheAbsorbingDeclarantsO
 
 // Copy 009 of 002, loaded before 002's fiscal code was changed. Merged into 002, or into a third
 // declaration 003: the copy's rows and section SX count as 002's for "Restano le righe di", and a
-// press for either keeps its own and drops the other's, so that nothing is counted twice.
+// press for either keeps its own rows and drops the other's, so that nothing is counted twice; the
+// copy's section is never added where 002's is counted.
 TEST_F(MergeMeetings, ACopyOfADeclarationGivenAnotherCodeIsItsOriginalsForTheButtons)
 {
     const CompanyKey original{QStringLiteral("002"), QStringLiteral("22222222222     ")};
@@ -2953,7 +3201,8 @@ TEST_F(MergeMeetings, ACopyOfADeclarationGivenAnotherCodeIsItsOriginalsForTheBut
          },
          {"003:1000"},
          {"003:50"},
-         502},
+         // 002's section stays counted where 002 stands: the copy's is not added.
+         0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);

@@ -10,11 +10,13 @@
 #include "tests/support/meanwhile_on_box.h"
 #include "tests/support/temp_archive.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QTest>
 #include <QTimer>
@@ -680,9 +682,25 @@ TEST_F(BranchWindow, ACopyAbsorbingItsOriginalOpensKeepingTheOriginals)
         seen = true;
         EXPECT_EQ(txtest::layoutFaults(dialog).join(QLatin1Char('\n')).toStdString(), "");
         const QString words = dialog->findChild<QLabel *>(QStringLiteral("RowChoiceWords"))->text();
-        EXPECT_TRUE(
-            words.contains(QStringLiteral("all'apertura senza spunta accanto all'originale")))
+        EXPECT_TRUE(words.contains(QStringLiteral("all'apertura senza spunta dove l'originale "
+                                                  "ha la chiave, qualunque ne siano gli importi")))
             << words.toStdString();
+        // Under the copy's row, what it carries differently from the original's.
+        const auto *list = dialog->findChild<QAbstractItemView *>(QStringLiteral("RowChoiceList"));
+        QStringList shown;
+        const QAbstractItemModel *model = list->model();
+        for (int i = 0; i < model->rowCount(); ++i) {
+            const QModelIndex head = model->index(i, 0);
+            shown << head.data().toString();
+            for (int j = 0; j < model->rowCount(head); ++j)
+                shown << model->index(j, 0, head).data().toString();
+        }
+        const qsizetype copyRow = shown.indexOf(QRegularExpression(
+            QStringLiteral("resta  ditta 005 \\(caricata dal file\\) +reddito .*")));
+        ASSERT_GE(copyRow, 0) << shown.join(u'\n').toStdString();
+        EXPECT_EQ(shown.value(copyRow + 1).trimmed(),
+                  QStringLiteral("la copia porta reddito 690,00, l'originale 690,23"))
+            << shown.join(u'\n').toStdString();
         txtest::screenshot(dialog, QStringLiteral("branch_copy_absorbing_rows"));
         QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("RowChoiceConfirm")),
                           Qt::LeftButton);
