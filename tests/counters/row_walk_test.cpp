@@ -5247,14 +5247,25 @@ protected:
                 for (auto k = ofCopy.cbegin(); k != ofCopy.cend(); ++k)
                     copiesAlone[k.key()].second = std::max(copiesAlone[k.key()].second, k.value());
             }
+            // A key the copies alone carry among the rows met, but that a row outside them
+            // certifies still (an agent's rows its original left behind, say), may go with them.
+            QSet<QString> elsewhere;
+            for (auto n = now.cbegin(); n != now.cend(); ++n)
+                elsewhere.insert(keyOf(*n));
             for (auto k = copiesAlone.cbegin(); k != copiesAlone.cend(); ++k)
-                if (k->first < 1 || k->first > k->second)
+                if ((k->first < 1 && !elsewhere.contains(k.key())) || k->first > k->second)
                     found << QStringLiteral("(i) %1, carried by copies of %2 alone (%3), filed %4 "
                                             "times")
                                  .arg(k.key(), holder, it.value().join(u' '))
                                  .arg(k->first);
         }
-        if (s.sx || s.sxSet)
+        // Section SX, where every declaration holding a copy's original's rows has one to count.
+        if (s.sx || s.sxSet ||
+            std::any_of(copiesOf.keyBegin(), copiesOf.keyEnd(), [&before, &f](const QString &h) {
+                return std::none_of(before.cbegin(), before.cend(), [&](const Row &r) {
+                    return r.family() == 'F' && r.codazi() == h && r.cfd() == f.coverCfd(h);
+                });
+            }))
             return found;
         branch::SxTotals expected, after;
         QStringList counted;
@@ -7530,4 +7541,56 @@ TEST_F(RowWalkOrder, AMergeMeetsTheRowsAnotherDeclarationsAgentFilesUnderTheAbso
                            agentsPayee,
                            {Kind::CoverCode, "001", currentCode(QStringLiteral("014"))}}));
     EXPECT_EQ(askings, 1);
+}
+
+// The orders of the later draws at their plainest, each a fault the walk's checks (i) to (l) and
+// its rule of a full import (draw A) see: a copy merged as its window opens after a fix typed in
+// its original (a box the window shows and one it does not), after its original's corrected
+// export was imported again, beside a second copy of its original, or after a negative box of
+// its original's section SX; "Restano le righe di" for a copy whose original went into the
+// absorbing declaration; an agent's rows, typed among them, under its former presenter's code of
+// before, then a full import; a page of txsheetst held across an import; the file of a deleted
+// declaration whose copy stands for it, loaded back.
+TEST_F(RowWalkOrder, TheLaterDrawsAtTheirPlainest)
+{
+    Step pressed = merge("003", "009");
+    pressed.keeping = QStringLiteral("009");
+    Step held{Kind::FullImport, "002", {}};
+    held.heldPage = true;
+    const struct
+    {
+        const char *what;
+        QList<Step> steps;
+    } orders[] = {
+        {"a fix in the original",
+         {{Kind::ReloadBeside, "001", "009"},
+          {Kind::Fixed, "001", {}, payroll::Section::SectionST},
+          {Kind::Fixed, "001", {}, payroll::Section::SelfEmployed},
+          merge("001", "009")}},
+        {"the original's corrected export imported again",
+         {{Kind::ReloadBeside, "001", "009"},
+          {Kind::FullImport, "001", {}, {}, 1},
+          merge("001", "009")}},
+        {"two copies of one original",
+         {{Kind::ReloadBeside, "002", "009"},
+          {Kind::ReloadBeside, "002", "008"},
+          merge("002", "009,008")}},
+        {"a negative box of section SX",
+         {{Kind::SxTyped, "002", {}}, {Kind::ReloadBeside, "002", "009"}, merge("002", "009")}},
+        {"a press for a copy whose original went into the absorbing declaration",
+         {{Kind::ReloadBeside, "002", "009"}, merge("003", "002"), pressed}},
+        {"an agent moved away, its presenter's code changed, then a full import",
+         {{Kind::Typed, "012", {}, payroll::Section::Employees},
+          {Kind::AgentStore, "012", "003"},
+          {Kind::CoverCode, "002", "42083512161"},
+          {Kind::FullImport, "003", {}}}},
+        {"a page of txsheetst held across an import",
+         {{Kind::Typed, "002", {}, payroll::Section::SectionST}, held}},
+        {"a deleted declaration's file loaded back beside its copy",
+         {{Kind::ReloadBeside, "005", "009"}, {Kind::ReloadAppend, "005", {}}}},
+    };
+    for (const auto &order : orders) {
+        SCOPED_TRACE(order.what);
+        walkSteps(order.steps);
+    }
 }
