@@ -348,6 +348,23 @@ void deleteUnderNoCoverPage(db::Database &database, const QString &companyCode, 
     }
 }
 
+bool holdsUnderNoCoverPage(db::Database &database, const QString &companyCode, const QString &cfs)
+{
+    for (const Table &t : TABLES) {
+        if (!t.hasCfs)
+            continue;
+        const QString name = tableName(t);
+        if (database
+                .scalar(QStringLiteral("SELECT 1 FROM %1 WHERE CODAZI = ?1 AND ").arg(name) +
+                            UNDER_NO_COVER_PAGE.arg(name) + QStringLiteral(" AND ") +
+                            ownedBy(name, QStringLiteral("?2")) + QStringLiteral(" LIMIT 1"),
+                        {companyCode, cfs})
+                .isValid())
+            return true;
+    }
+    return false;
+}
+
 QSet<QString> &BroughtKeys::of(const QString &tableName)
 {
     if (tableName == QLatin1String("QUADROLDIP1"))
@@ -697,10 +714,15 @@ rowchoice::Choice choiceOf(const QList<RowGroup> &held, const QList<RowGroup> &b
                 rows.last().certifying = broughtBy(g);
                 rows.last().certifyingAfter = g->carried;
             }
-        QSet<QString> codes;
+        // Where the rows stand: a company code, and for a row apart the fiscal code too.
+        QSet<QString> places;
         for (const rowchoice::Row &r : std::as_const(rows))
-            codes.insert(r.codazi.toUpper());
-        if (codes.size() < 2)
+            places.insert(r.codazi.toUpper());
+        for (const RowGroup *g : std::as_const(gathered.held))
+            if (g->apart)
+                for (const rowchoice::Row &r : g->rows)
+                    places.insert(r.codazi.toUpper() + u'|' + fiscalCodeKey(r.cfd));
+        if (places.size() < 2)
             continue;
         // The existing rows first, the row a brought one replaces among them, beside the rows
         // brought.
@@ -815,6 +837,44 @@ QList<RowGroup> replacedRows(db::Database &database, const QString &codazi, cons
     for (RowGroup &g : groups)
         g.heldWho = QString::fromLatin1(REPLACED_WHO);
     label(groups, rowchoice::Row::Side::Held, QString::fromLatin1(REPLACED_WHO));
+    return groups;
+}
+
+QList<RowGroup> underNoCoverPage(db::Database &database, const QString &codazi, const QString &cfs,
+                                 const BroughtKeys &keys, const QStringList &leavingCfds)
+{
+    QList<RowGroup> groups;
+    if (keys.isEmpty())
+        return groups;
+    QSet<QString> leaving;
+    for (const QString &cfd : leavingCfds)
+        leaving.insert(fiscalCodeKey(cfd));
+    for (const Table &t : TABLES) {
+        if (!t.identity || keysOf(keys, t).isEmpty())
+            continue;
+        const QString name = tableName(t);
+        QStringList cfds;
+        db::Recordset under = database.openQuery(
+            QStringLiteral("SELECT DISTINCT CFD FROM %1 WHERE CODAZI = ?1 AND ").arg(name) +
+                UNDER_NO_COVER_PAGE.arg(name) + QStringLiteral(" AND ") +
+                ownedBy(name, QStringLiteral("?2")) + QStringLiteral(" ORDER BY CFD"),
+            {codazi, cfs});
+        for (; !under.eof(); under.moveNext())
+            cfds << under.text(QStringLiteral("CFD"));
+        under.close();
+        for (const QString &cfd : std::as_const(cfds)) {
+            if (leaving.contains(fiscalCodeKey(cfd)))
+                continue;
+            QList<RowGroup> found = rowGroups(database, t, codazi, cfd, cfs, &keysOf(keys, t));
+            for (RowGroup &g : found) {
+                g.apart = true;
+                g.heldWho =
+                    QString::fromLatin1(NO_COVER_PAGE_WHO).arg(QStringLiteral("%1"), cfd.trimmed());
+            }
+            label(found, rowchoice::Row::Side::Held, QString());
+            groups << found;
+        }
+    }
     return groups;
 }
 

@@ -179,11 +179,19 @@ QString paragraph(Kind kind, Run run)
                               "dichiarazione. ") +
                fullImportReplaces();
     case Kind::OldDeclarant:
-        return clearedByFullImport(
-            QStringLiteral("Codice fiscale dichiarante senza frontespizio: le righe rimaste sotto "
-                           "il codice fiscale che la dichiarazione aveva prima di un cambio, con "
-                           "un codice fiscale sostituto diverso da quello del dichiarante,"),
-            run);
+        // An import deletes an agent's rows there only where its export brings their payee or
+        // period again: the others go with the agent.
+        return QStringLiteral("Codice fiscale dichiarante senza frontespizio: le righe rimaste "
+                              "sotto un codice fiscale che nessuna dichiarazione ha piu' (quello "
+                              "di prima di un cambio, di una dichiarazione accorpata o "
+                              "cancellata), con un codice fiscale sostituto diverso da quello del "
+                              "dichiarante, non sono raggiungibili da alcuna gestione. Quelle "
+                              "della ditta della dichiarazione le elimina la sua importazione "
+                              "completa; quelle di un sostituto, l'importazione che le riporta "
+                              "(e le mostra accanto alle nuove) o, se non servono, la "
+                              "cancellazione del sostituto nell'anagrafica ") +
+               item(AGENTS) + QStringLiteral(", che porta via con se' tutte le sue righe. Poi ") +
+               again(run) + QStringLiteral(". ") + fullImportReplaces();
     case Kind::PresentedElsewhere:
         break;
     }

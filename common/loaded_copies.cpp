@@ -4,6 +4,7 @@
 #include "db/recordset.h"
 #include "declaration_rows.h"
 #include "platform/dialogs.h"
+#include "row_identity.h"
 #include "ui/kit.h"
 
 #include <QFontMetrics>
@@ -446,33 +447,51 @@ QString standInNotice(db::Database &database, const QString &original)
     return text;
 }
 
+namespace {
+
+// The step of the update that gives the record its column of originals, each filled where the
+// archive tells it.
+void nameOriginals(db::Database &database)
+{
+    QList<std::pair<QString, QString>> copies;
+    db::Recordset rs = database.openQuery(QStringLiteral("SELECT CODAZI, CFD FROM CARICATIDAFILE"));
+    for (; !rs.eof(); rs.moveNext())
+        copies.append({rs.text(QStringLiteral("CODAZI")), rs.text(QStringLiteral("CFD"))});
+    rs.close();
+    QVariantList originals;
+    for (const auto &[codazi, cfd] : std::as_const(copies)) {
+        const QString original = inferredOriginal(database, codazi, cfd);
+        originals << (original.isEmpty() ? QVariant() : QVariant(original));
+    }
+    database.execute(QStringLiteral("ALTER TABLE CARICATIDAFILE ADD COLUMN ORIGINALE TEXT "
+                                    "COLLATE NOCASE"));
+    for (qsizetype i = 0; i < copies.size(); ++i)
+        database.execute(QStringLiteral("UPDATE CARICATIDAFILE SET ORIGINALE = ? WHERE "
+                                        "CODAZI = ? AND CFD = ?"),
+                         {originals.at(i), copies.at(i).first, copies.at(i).second});
+}
+
+} // namespace
+
 void bringUpToDate(db::Database &database)
 {
-    if (!hasTable(database) || hasOriginal(database))
+    const bool originalsNamed = !hasTable(database) || hasOriginal(database);
+    const bool identitiesLasting = rowidentity::lasting(database);
+    if (originalsNamed && identitiesLasting)
         return;
     try {
+        // Each step brings its own part up to date, all in one transaction: a failure leaves the
+        // database as it was.
         db::Transaction transaction(database);
-        QList<std::pair<QString, QString>> copies;
-        db::Recordset rs =
-            database.openQuery(QStringLiteral("SELECT CODAZI, CFD FROM CARICATIDAFILE"));
-        for (; !rs.eof(); rs.moveNext())
-            copies.append({rs.text(QStringLiteral("CODAZI")), rs.text(QStringLiteral("CFD"))});
-        rs.close();
-        QVariantList originals;
-        for (const auto &[codazi, cfd] : std::as_const(copies)) {
-            const QString original = inferredOriginal(database, codazi, cfd);
-            originals << (original.isEmpty() ? QVariant() : QVariant(original));
-        }
-        database.execute(QStringLiteral("ALTER TABLE CARICATIDAFILE ADD COLUMN ORIGINALE TEXT "
-                                        "COLLATE NOCASE"));
-        for (qsizetype i = 0; i < copies.size(); ++i)
-            database.execute(QStringLiteral("UPDATE CARICATIDAFILE SET ORIGINALE = ? WHERE "
-                                            "CODAZI = ? AND CFD = ?"),
-                             {originals.at(i), copies.at(i).first, copies.at(i).second});
+        if (!identitiesLasting)
+            rowidentity::makeLasting(database);
+        if (!originalsNamed)
+            nameOriginals(database);
         transaction.commit();
     } catch (const db::DbError &) {
         // Read-only, or held by another program's write beyond the wait: the record is read as
-        // the update would fill it, and the next opening tries again.
+        // the update would fill it, a row keeps its rowid as its identity, and the next opening
+        // tries again.
     }
 }
 

@@ -151,7 +151,8 @@ void follow(db::Database &database, const QString &codazi, const QString &oldCfd
 // payees of its certifications, the periods of its section ST lines) are the copy's, with the same
 // amounts to the euro, where exactly one is; otherwise the original is left open for the clerk. A
 // database that cannot be written now is left as it is, and read as the update would have filled
-// it: the next program that opens it tries again.
+// it: the next program that opens it tries again. In the same transaction, a separate step gives
+// a database made before rows had a lasting identity its identity column (rowidentity).
 void bringUpToDate(db::Database &database);
 // Lets go of the record of the cover page (codazi, cfd): it was deleted or merged, or absorbed a
 // declaration that is not recorded.

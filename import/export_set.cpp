@@ -184,29 +184,21 @@ QString codeHolder(db::Database &database, const QString &code, const QString &f
     return {};
 }
 
-QStringList companyCodeClashes(db::Database &database, const ExportRecords &fronte,
-                               const ExportRecords &sostitut)
+QStringList fileCodeClashes(const CompanyKeys &fronte, const CompanyKeys &sostitut)
 {
     QStringList found;
     const QString fronteName = QString::fromLatin1(FRONTE.fileName);
     const QString sostitutName = QString::fromLatin1(SOSTITUT.fileName);
-    QList<std::pair<QString, QString>> declarations, agents; // in file order, each once
     QHash<QString, QString> declarationOf, agentOf;
-    for (qint64 i = 0; i < fronte.size(); ++i) {
-        const QString codazi = keyText(fronte, "CODAZI", i);
-        const QString cfd = keyText(fronte, "CFD", i);
+    for (const auto &[codazi, cfd] : fronte) {
         const auto seen = declarationOf.constFind(codazi);
-        if (seen == declarationOf.cend()) {
+        if (seen == declarationOf.cend())
             declarationOf.insert(codazi, cfd);
-            declarations.append({codazi, cfd});
-        } else if (seen->compare(cfd, Qt::CaseInsensitive) != 0) {
+        else if (seen->compare(cfd, Qt::CaseInsensitive) != 0)
             found << clashText(codazi, fronteName, cfd,
                                BY_DECLARATION + QStringLiteral(" del file ") + fronteName, *seen);
-        }
     }
-    for (qint64 i = 0; i < sostitut.size(); ++i) {
-        const QString codazi = keyText(sostitut, "CODAZI", i);
-        const QString cfs = keyText(sostitut, "CFS", i);
+    for (const auto &[codazi, cfs] : sostitut) {
         if (declarationOf.contains(codazi)) {
             found << clashText(codazi, sostitutName, cfs,
                                BY_DECLARATION + QStringLiteral(" del file ") + fronteName,
@@ -214,14 +206,40 @@ QStringList companyCodeClashes(db::Database &database, const ExportRecords &fron
             continue;
         }
         const auto seen = agentOf.constFind(codazi);
-        if (seen == agentOf.cend()) {
+        if (seen == agentOf.cend())
             agentOf.insert(codazi, cfs);
-            agents.append({codazi, cfs});
-        } else if (seen->compare(cfs, Qt::CaseInsensitive) != 0) {
+        else if (seen->compare(cfs, Qt::CaseInsensitive) != 0)
             found << clashText(codazi, sostitutName, cfs,
                                BY_AGENT + QStringLiteral(" del file ") + sostitutName, *seen);
-        }
     }
+    return found;
+}
+
+QStringList companyCodeClashes(db::Database &database, const ExportRecords &fronte,
+                               const ExportRecords &sostitut)
+{
+    const QString fronteName = QString::fromLatin1(FRONTE.fileName);
+    const QString sostitutName = QString::fromLatin1(SOSTITUT.fileName);
+    CompanyKeys fronteKeys, sostitutKeys;
+    for (qint64 i = 0; i < fronte.size(); ++i)
+        fronteKeys.append({keyText(fronte, "CODAZI", i), keyText(fronte, "CFD", i)});
+    for (qint64 i = 0; i < sostitut.size(); ++i)
+        sostitutKeys.append({keyText(sostitut, "CODAZI", i), keyText(sostitut, "CFS", i)});
+    QStringList found = fileCodeClashes(fronteKeys, sostitutKeys);
+    // Each company code once, as its first record gives it, in file order: an agent's code that
+    // FRONTE.T07 holds is told above.
+    CompanyKeys declarations, agents;
+    QSet<QString> seen;
+    for (const auto &key : std::as_const(fronteKeys))
+        if (!seen.contains(key.first)) {
+            seen.insert(key.first);
+            declarations.append(key);
+        }
+    for (const auto &key : std::as_const(sostitutKeys))
+        if (!seen.contains(key.first)) {
+            seen.insert(key.first);
+            agents.append(key);
+        }
     // A declaration of FRONTE.T07 already stored under the same fiscal code is replaced, and its
     // stored agents are deleted with it.
     QStringList leaving;

@@ -10,6 +10,8 @@
 
 #include <QStringList>
 
+#include <utility>
+
 namespace payroll {
 
 // One message for each export file found in the folder under more than one spelling ("FRONTE.T07"
@@ -32,6 +34,14 @@ struct CompanyFiles
 // declarant's (an agent's rows stand under the agent's own code), or under an agent's company
 // code whose CFS is not the agent's: no run would ever send or print it.
 QStringList foreignCompanies(const CompanyFiles &files);
+
+// The keys of FRONTE.T07 (company code, declarant's fiscal code) or of SOSTITUT.T07 (company code,
+// agent's fiscal code), in file order, as the records give them.
+using CompanyKeys = QList<std::pair<QString, QString>>;
+// One message for each company code that the files themselves give two fiscal codes: twice in
+// FRONTE.T07, twice in SOSTITUT.T07, or in both. The import of such a set would store rows under a
+// company code and a fiscal code that no cover page of the set has: every import refuses it.
+QStringList fileCodeClashes(const CompanyKeys &fronte, const CompanyKeys &sostitut);
 
 // A company code is one number space for declarations and agents. One message for each code of
 // FRONTE.T07 or SOSTITUT.T07 that another fiscal code already holds, in the files themselves or in

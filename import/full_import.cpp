@@ -364,11 +364,16 @@ void FullImport::deleteDeclaration(const QString &codazi, const QString &cfd,
         database.execute(QStringLiteral("DELETE FROM PERCETTORI WHERE CODAZI = ?"), {agentCode});
         declrows::deleteOwnedRows(database, agentCode, agentCfs, cfd);
     }
-    // An agent the export no longer presents leaves the registry with the declaration's agents:
-    // its rows under a fiscal code no cover page has would then be reached and named by nobody.
-    for (const auto &[agentCode, agentCfs] : agents)
-        if (!exported.contains(agentCode))
-            declrows::deleteUnderNoCoverPage(database, agentCode, agentCfs);
+    // An agent the export no longer presents leaves the registry with the declaration's agents,
+    // but one with rows under a fiscal code no cover page has (left there by a change of code, a
+    // merge or a deletion of the declaration that presented it before, typed rows among them):
+    // they are no import's to delete, and the declaration reaches them, and its runs name them,
+    // only while it presents the agent.
+    QList<QPair<QString, QString>> keptAgents;
+    for (const auto &agent : agents)
+        if (!exported.contains(agent.first) &&
+            declrows::holdsUnderNoCoverPage(database, agent.first, agent.second))
+            keptAgents << agent;
     // An agent the export presents by this declaration may stand in the registry under another
     // one, having been moved there by a selective run, or presented by another declaration of
     // this fiscal code: its rows under this code are that declaration's or were typed since, and
@@ -379,7 +384,13 @@ void FullImport::deleteDeclaration(const QString &codazi, const QString &cfd,
         if (!agentCodes.contains(agentCode))
             others << agentCode;
     deleteBroughtAgain(others, cfd);
-    database.execute(QStringLiteral("DELETE FROM ANAGSOSTITUTI WHERE ASOST_10 = ?"), {codazi});
+    QString kept;
+    QVariantList params{codazi};
+    for (const auto &[agentCode, agentCfs] : std::as_const(keptAgents)) {
+        kept += QStringLiteral(" AND NOT (CODAZI = ? AND CFS = ?)");
+        params << agentCode << agentCfs;
+    }
+    database.execute(QStringLiteral("DELETE FROM ANAGSOSTITUTI WHERE ASOST_10 = ?") + kept, params);
 }
 
 const ExportBrought &FullImport::exportBrought()
@@ -661,6 +672,29 @@ rowchoice::Choice FullImport::findChoice()
         // The declaration's own rows and its agent's of its code were filed together already: a
         // key is shown here where the other declaration's agent holds it.
         meet(held, bringing, cfd, true);
+    });
+    // An agent's rows under a fiscal code no cover page has, of keys the export brings again for
+    // it: shown beside the records, which replace them unless the clerk leaves the records out.
+    // Rows of other keys stay where they stand, whatever the export.
+    QStringList exportCfds;
+    forEachCoverPage([&](const QString &, const QString &cfd) { exportCfds << cfd; });
+    forEachCoverPage([&](const QString &codazi, const QString &cfd) {
+        for (const auto &[code, cfs] : presentedBy.value(codazi)) {
+            if (code == codazi)
+                continue;
+            const Brought &rows = index.of(code, cfd, cfs);
+            QList<declrows::RowGroup> held =
+                declrows::underNoCoverPage(database, code, cfs, rows.keys, exportCfds);
+            if (held.isEmpty())
+                continue;
+            declrows::BroughtKeys keys;
+            keys.addGroups(held);
+            QList<BroughtRow> same;
+            for (const BroughtRow &b : rows.rows)
+                if (keys.of(b.table).contains(b.key))
+                    same << b;
+            meet(held, broughtGroups(same, code, cfd, cfs, codazi), cfd, false);
+        }
     });
     // The declarations the export brings by the names their cover records give: two companies of
     // one export are told apart by them before either is stored.

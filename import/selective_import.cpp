@@ -204,6 +204,22 @@ QStringList SelectiveImport::problems(const Selection &selection) const
     bool agentWritten = false; // only an agent that SOSTITUT.T07 brings is written
     db::Database db = database;
     try {
+        // A company code the files give two fiscal codes refuses the set as the full import
+        // refuses it: the run would keep one record's cover page and store the section under the
+        // other's fiscal code, where no cover page stands.
+        CompanyKeys fronteKeys, sostitutKeys;
+        for (qint64 i = 0; fronte.exists() && i < fronte.recordCount(); ++i) {
+            const QString r = fronte.record(i);
+            fronteKeys.append({keyOf(FRONTE, 0, r, i + 1), keyOf(FRONTE, 1, r, i + 1)});
+        }
+        for (qint64 i = 0; sostitut.exists() && sostitut.isWhole() && i < sostitut.recordCount();
+             ++i) {
+            const QString r = sostitut.record(i);
+            sostitutKeys.append({keyOf(SOSTITUT, 0, r, i + 1), keyOf(SOSTITUT, 1, r, i + 1)});
+        }
+        list << fileCodeClashes(fronteKeys, sostitutKeys);
+        if (!list.isEmpty())
+            return list;
         for (qint64 i = 0; fronte.exists() && i < fronte.recordCount(); ++i) {
             const QString r = fronte.record(i);
             if (keyOf(FRONTE, 0, r, i + 1) == codazi) {

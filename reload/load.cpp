@@ -873,6 +873,9 @@ db::Prepared *coverInsert(db::Database &database, LoadContext &context)
                                                   "FROM pragma_table_info('FRONTESPIZIO')"));
     int plain = 0;
     while (columns.next()) {
+        // The row's identity is given on insert.
+        if (columns.text(0) == QLatin1String(db::IDENTITY_COLUMN))
+            continue;
         if (!expected.contains(columns.text(0)) || columns.text(1) != QLatin1String("TEXT") ||
             !columns.isNull(2) || columns.integer(3) != 0)
             return nullptr;

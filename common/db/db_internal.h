@@ -101,6 +101,9 @@ struct TableInfo
     QVariantList defaults;
     QList<bool> notNull;
     QList<bool> numeric; // columns whose declared type makes them numbers
+    // What a read of the whole row selects: "*", or the columns above, quoted, where the table
+    // holds the layer's own identity column (IDENTITY_COLUMN), which no program reads.
+    QString everyColumn = QStringLiteral("*");
 };
 
 // Whether a statement only adds rows (an INSERT, of a row or of a query's rows): the engine names

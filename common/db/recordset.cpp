@@ -43,6 +43,23 @@ TableInfo readTableInfo(DatabaseImpl &dbi, const QString &table)
         }
         if (info.columns.isEmpty())
             raise(ErrTableNotFound, table);
+        // A row's lasting identity is its rowid; the column that keeps it is the layer's, not a
+        // field of the programs.
+        int identity = -1;
+        for (int i = 0; i < info.columns.size() && identity < 0; ++i)
+            if (info.columns[i].compare(QLatin1String(IDENTITY_COLUMN), Qt::CaseInsensitive) == 0)
+                identity = i;
+        if (identity >= 0) {
+            info.columns.removeAt(identity);
+            info.defaults.removeAt(identity);
+            info.notNull.removeAt(identity);
+            info.numeric.removeAt(identity);
+            pkColumn = pkColumn == identity ? -1 : pkColumn > identity ? pkColumn - 1 : pkColumn;
+            QStringList quoted;
+            for (const QString &c : std::as_const(info.columns))
+                quoted << quoteIdentifier(c);
+            info.everyColumn = quoted.join(QLatin1Char(','));
+        }
         if (pkCount == 1 && pkColumn >= 0) {
             Statement s2 = dbi.prepare(QStringLiteral(
                 "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"));
@@ -516,7 +533,8 @@ struct RecordsetImpl
             marks += QStringLiteral(",?");
         if (!order.isEmpty())
             marks = QLatin1Char('(') + marks + QLatin1Char(')');
-        const QString head = QStringLiteral("SELECT rowid, * FROM ") + t;
+        const QString head =
+            QStringLiteral("SELECT rowid, ") + tinfo.everyColumn + QStringLiteral(" FROM ") + t;
         sqlFirst = head + QStringLiteral(" ORDER BY ") + asc.join(QLatin1Char(',')) +
                    QStringLiteral(" LIMIT 1");
         sqlLast = head + QStringLiteral(" ORDER BY ") + desc.join(QLatin1Char(',')) +
@@ -873,11 +891,11 @@ struct RecordsetImpl
                 marks << QStringLiteral("?");
             QStringList asc = order;
             asc << QStringLiteral("rowid");
-            sql = QStringLiteral("SELECT rowid, * FROM ") + quoteIdentifier(table) +
-                  QStringLiteral(" WHERE (") + parts.join(QLatin1Char(',')) +
-                  QStringLiteral(") >= (") + marks.join(QLatin1Char(',')) +
-                  QStringLiteral(") ORDER BY ") + asc.join(QLatin1Char(',')) +
-                  QStringLiteral(" LIMIT ?");
+            sql = QStringLiteral("SELECT rowid, ") + tinfo.everyColumn + QStringLiteral(" FROM ") +
+                  quoteIdentifier(table) + QStringLiteral(" WHERE (") +
+                  parts.join(QLatin1Char(',')) + QStringLiteral(") >= (") +
+                  marks.join(QLatin1Char(',')) + QStringLiteral(") ORDER BY ") +
+                  asc.join(QLatin1Char(',')) + QStringLiteral(" LIMIT ?");
         }
         ahead.clear();
         QVariantList params = key;
@@ -965,7 +983,8 @@ struct RecordsetImpl
         QStringList orderBy;
         for (const QString &c : std::as_const(cols))
             orderBy << (forward ? c : c + QStringLiteral(" DESC"));
-        return fetch(QStringLiteral("SELECT rowid, * FROM ") + quoteIdentifier(table) +
+        return fetch(QStringLiteral("SELECT rowid, ") + tinfo.everyColumn +
+                         QStringLiteral(" FROM ") + quoteIdentifier(table) +
                          QStringLiteral(" WHERE ") + alternatives.join(QStringLiteral(" OR ")) +
                          QStringLiteral(" ORDER BY ") + orderBy.join(QLatin1Char(',')) +
                          QStringLiteral(" LIMIT 1"),
@@ -1204,6 +1223,7 @@ struct QueryShape
     QString rowidSelect; // the query with the rowid of each row first
     QString batchSelect; // the rows of a list of rowids, up to the list of marks
     QString batchMarks, fewMarks;
+    bool listWritten = false; // parsed knowing the table's columns, the identity column left out
     bool hasColumns = false;
     QStringList columns;
     QHash<QString, int> byName;
@@ -1221,7 +1241,31 @@ QHash<QString, int> byNameOf(const QStringList &columns)
     return byName;
 }
 
-QueryShape parseQuery(const QString &sql)
+// The select list with each "*" (or "<name>.*") of a table that holds the identity column written
+// out as the table's columns (`every`, TableInfo::everyColumn): a plain select of one table has
+// no parentheses in its list, so its commas part its terms.
+QString withoutIdentity(const QString &list, const QString &every)
+{
+    if (every == QLatin1String("*") || !list.contains(QLatin1Char('*')))
+        return list;
+    QStringList terms = list.split(QLatin1Char(','));
+    for (QString &term : terms) {
+        const QString t = term.trimmed();
+        if (t == QLatin1String("*")) {
+            term = every;
+        } else if (t.endsWith(QLatin1String(".*"))) {
+            const QString prefix = t.chopped(1);
+            QStringList named;
+            for (const QString &c : every.split(QLatin1Char(',')))
+                named << prefix + c;
+            term = named.join(QLatin1Char(','));
+        }
+    }
+    return terms.join(QLatin1Char(','));
+}
+
+// `every`, where given, is TableInfo::everyColumn of the query's table.
+QueryShape parseQuery(const QString &sql, const QString &every = QStringLiteral("*"))
 {
     // A plain select of one table keeps the rowids of its rows, so they can be edited; anything
     // else is read once and is read-only.
@@ -1240,6 +1284,7 @@ QueryShape parseQuery(const QString &sql)
         return shape;
     shape.list = m.captured(1);
     shape.table = m.captured(2);
+    shape.listWritten = every != QLatin1String("*");
     shape.alias = m.captured(3);
     QString rest = m.captured(4);
     if (keywords.contains(shape.alias.toLower())) {
@@ -1250,6 +1295,7 @@ QueryShape parseQuery(const QString &sql)
                      !rest.trimmed().startsWith(QLatin1Char(','));
     if (!shape.editable)
         return shape;
+    shape.list = withoutIdentity(shape.list, every);
     const QString rowidRef = (shape.alias.isEmpty() ? QString() : shape.alias + QLatin1Char('.')) +
                              QStringLiteral("rowid");
     QString from = quoteIdentifier(shape.table);
@@ -1291,12 +1337,10 @@ Recordset Database::openQuery(const QString &sql, const QVariantList &params)
         // Also brings the shapes up to the schema: a change empties their cache, and the columns
         // of this one are read again.
         rs->tinfo = tableInfo(dbi, rs->table);
-        if (dbi.queryShapes.value(sql) != shape) {
-            auto fresh = std::make_shared<QueryShape>(*shape);
-            fresh->hasColumns = false;
-            fresh->columns.clear();
-            fresh->byName.clear();
-            shape = fresh;
+        // A table that holds the identity column has its select list written out without it.
+        if (dbi.queryShapes.value(sql) != shape ||
+            shape->listWritten != (rs->tinfo.everyColumn != QLatin1String("*"))) {
+            shape = std::make_shared<QueryShape>(parseQuery(sql, rs->tinfo.everyColumn));
             dbi.queryShapes.insert(sql, shape);
         }
         rs->tableColumns = rs->tinfo.columns;
@@ -1340,10 +1384,35 @@ Recordset Database::openQuery(const QString &sql, const QVariantList &params)
     } else {
         Statement st = dbi.prepare(sql);
         st.bind(params);
-        const std::shared_ptr<const RowBatch> rows = RecordsetImpl::readBatch(st, 0, nullptr);
-        for (int k = 0; k < rows->count(); ++k)
+        // The identity column, which a "*" over a table holding it gives, is no field of the
+        // programs; every other column is read as the statement gives it. The columns are named
+        // once stepped (a statement kept from before a schema change is prepared again then).
+        const auto picked = [&st] {
+            std::vector<int> columns;
+            for (int i = 0; i < st.columnCount(); ++i)
+                if (st.columnName(i).compare(QLatin1String(IDENTITY_COLUMN), Qt::CaseInsensitive) !=
+                    0)
+                    columns.push_back(i);
+            return columns;
+        };
+        std::shared_ptr<RowBatch> rows;
+        std::vector<int> columns;
+        bool named = false;
+        while (st.step()) {
+            if (!named) {
+                columns = picked();
+                named = true;
+                rows = int(columns.size()) == st.columnCount()
+                           ? std::make_shared<RowBatch>(st.columnCount())
+                           : std::make_shared<RowBatch>(columns);
+            }
+            rows->append(st.raw(), 0);
+        }
+        if (!named)
+            columns = picked();
+        for (int k = 0; rows && k < rows->count(); ++k)
             rs->snapshot << Row(rows, k);
-        for (int i = 0; i < st.columnCount(); ++i)
+        for (int i : columns)
             rs->columns << st.columnName(i);
         rs->byName = byNameOf(rs->columns);
     }
@@ -1437,10 +1506,10 @@ void Recordset::seek(const QVariantList &key)
                          (key[i].isNull() ? QStringLiteral(" IS NULL") : QStringLiteral(" = ?"));
         QStringList asc = r.order;
         asc << QStringLiteral("rowid");
-        sql = QStringLiteral("SELECT rowid, * FROM ") + quoteIdentifier(r.table) +
-              QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND ")) +
-              QStringLiteral(" ORDER BY ") + asc.join(QLatin1Char(',')) +
-              QStringLiteral(" LIMIT 1");
+        sql = QStringLiteral("SELECT rowid, ") + r.tinfo.everyColumn + QStringLiteral(" FROM ") +
+              quoteIdentifier(r.table) + QStringLiteral(" WHERE ") +
+              terms.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY ") +
+              asc.join(QLatin1Char(',')) + QStringLiteral(" LIMIT 1");
     }
     r.noMatch = !r.fetch(sql, params);
     if (r.noMatch) {

@@ -12,6 +12,12 @@ namespace db {
 
 struct RecordsetImpl;
 
+// The column that keeps a row's lasting identity (Recordset::identity) in the tables whose key is
+// no number the database gives: an INTEGER PRIMARY KEY AUTOINCREMENT, which never gives a number
+// twice. It is the layer's, not a field of the programs: no recordset shows it, a "*" of a query
+// included, and a new row gets it on insert.
+inline constexpr const char *IDENTITY_COLUMN = "IDENTITA";
+
 enum class EditMode { None, Edit, AddNew };
 
 // The DAO operations the programs use, on a table (walked in the order of its current index, live:
@@ -43,8 +49,12 @@ public:
     // Makes the row last added or changed through this recordset the current one.
     void moveToLastModified();
     // The current row's identity in its table (its rowid): a row keeps it through every change of
-    // its fields, while a row deleted and made again under the same key is another row with
-    // another identity. A page that finds its loaded row again by its key tells them apart by it.
+    // its fields, and no other row is ever given it, also after the row is deleted: a row deleted
+    // and made again under the same key (typed anew, brought again by an import or a reload) is
+    // another row with another identity. The database keeps that promise where the rowid is an
+    // AUTOINCREMENT key: SEQ of the certifications and section ST lines, IDENTITY_COLUMN of the
+    // other tables a page loads a row of (cover pages, registries, section SX). A page that finds
+    // its loaded row again by its key tells them apart by it.
     qint64 identity() const;
 
     QStringList fieldNames() const;

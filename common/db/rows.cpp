@@ -12,7 +12,8 @@ void RowBatch::append(sqlite3_stmt *stmt, int from)
     // column's value is read through the value itself: one call into the statement per column
     // rather than one for its type and one or two for its contents.
     for (int i = 0; i < columns; ++i) {
-        sqlite3_value *v = sqlite3_column_value(stmt, from + i);
+        sqlite3_value *v =
+            sqlite3_column_value(stmt, picks.empty() ? from + i : picks[std::size_t(i)]);
         Cell c;
         c.type = sqlite3_value_type(v);
         switch (c.type) {

@@ -33,8 +33,13 @@ class RowBatch
 {
 public:
     explicit RowBatch(int width) : columns(width) {}
+    // A batch of the statement's columns `picked`, in that order.
+    explicit RowBatch(std::vector<int> picked)
+        : columns(int(picked.size())), picks(std::move(picked))
+    {}
 
-    // Appends the row the statement stands on, its columns from `from` on.
+    // Appends the row the statement stands on, its columns from `from` on (the picked ones,
+    // where the batch was made with them).
     void append(sqlite3_stmt *stmt, int from);
     // Room for `rows` rows: their cells at once, their bytes once the first row tells their size.
     void reserve(int rows)
@@ -49,6 +54,7 @@ public:
 
 private:
     int columns;
+    std::vector<int> picks;
     int rows = 0;
     int expected = 0;
     std::vector<Cell> cells;

@@ -11,13 +11,12 @@
 #include <QFontMetricsF>
 #include <QGridLayout>
 #include <QHash>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
@@ -206,10 +205,21 @@ int leadingBlanks(const QString &line)
 // is cut: between words where it can, a listing's row indented under it. The area is a plain-text
 // view, which lays out only the lines in sight: a box that lists every row of a long run shows at
 // once and answers its buttons at once.
+//
+// The input box is the same box with a line to type in between the text and its buttons, OK and
+// Cancel: a question that lists what may be typed fits the screen as a message does, its
+// buttons in sight.
 class MessageBox : public QDialog
 {
 public:
-    MessageBox(QWidget *parent, const QString &title, const QString &text, int icon, int buttons)
+    // An input box: the text, the line to type in holding `typed`, and OK and Cancel.
+    struct Input
+    {
+        QString typed;
+    };
+
+    MessageBox(QWidget *parent, const QString &title, const QString &text, int icon, int buttons,
+               const std::optional<Input> &input = std::nullopt)
         : QDialog(parent), choices(choicesOf(buttons)), listing(buttons & msgListing)
     {
         setObjectName(QStringLiteral("MsgBox"));
@@ -251,12 +261,17 @@ public:
             layout->addWidget(picture, 0, 0);
         }
         layout->addWidget(area, 0, 1);
+        if (input) {
+            line = new QLineEdit(input->typed);
+            line->setObjectName(QStringLiteral("InputBoxText"));
+            layout->addWidget(line, 1, 0, 1, 2);
+        }
         box = new QDialogButtonBox;
         box->setCenterButtons(
             style()->styleHint(QStyle::SH_MessageBox_CenterButtons, nullptr, this));
         for (const Choice &c : std::as_const(choices))
             kit::markButtonFocus(box->addButton(c.button));
-        layout->addWidget(box, 1, 0, 1, 2);
+        layout->addWidget(box, 2, 0, 1, 2);
         connect(box, &QDialogButtonBox::clicked, this, [this](QAbstractButton *b) {
             pressed = box->standardButton(b);
             accept();
@@ -265,8 +280,16 @@ public:
         QPushButton *first = box->button(choices.value(defaultIndex, choices.first()).button);
         first->setDefault(true);
         first->setFocus();
+        // The typed line holds the focus, and Enter there presses OK, as in the Windows box.
+        if (line) {
+            line->selectAll();
+            line->setFocus();
+        }
         fit();
     }
+
+    // The text typed, for an input box.
+    QString typed() const { return line ? line->text() : QString(); }
 
     // The answer of the button pressed; Escape or the title bar's close give the box's way out,
     // as the Windows box does: Cancel, else No, else its first button.
@@ -298,7 +321,9 @@ protected:
         default:
             break;
         }
-        if (!(event->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier))) {
+        // Letters typed into the line of an input box are its text, not a button's mark.
+        if (!line &&
+            !(event->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier))) {
             for (QAbstractButton *b : box->buttons()) {
                 const QKeySequence letter = QKeySequence::mnemonic(b->text());
                 if (!letter.isEmpty() && letter[0].key() == event->key()) {
@@ -401,6 +426,7 @@ private:
     bool listing;
     QString shown;
     QPlainTextEdit *area = nullptr;
+    QLineEdit *line = nullptr;
     QDialogButtonBox *box = nullptr;
     QDialogButtonBox::StandardButton pressed = QDialogButtonBox::NoButton;
 };
@@ -417,22 +443,9 @@ public:
 
     QString input(const QString &prompt, const QString &title, const QString &defaultText) override
     {
-        QString shown = prompt;
-        shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        QInputDialog box(QApplication::activeWindow());
-        box.setWindowTitle(title);
-        box.setInputMode(QInputDialog::TextInput);
-        box.setLabelText(shown);
-        box.setTextValue(defaultText);
-        // Its buttons show their focus as every button of the suite does. The box makes them as
-        // it is shown.
-        QTimer::singleShot(0, &box, [&box] {
-            for (QPushButton *b : box.findChildren<QPushButton *>()) {
-                kit::markButtonFocus(b);
-                b->update();
-            }
-        });
-        return box.exec() == QDialog::Accepted ? box.textValue() : QString();
+        MessageBox box(QApplication::activeWindow(), title, prompt, vbNoIcon, vbOKCancel,
+                       MessageBox::Input{defaultText});
+        return box.exec() == QDialog::Accepted && box.answer() == vbOK ? box.typed() : QString();
     }
 };
 

@@ -22,6 +22,11 @@
 -- - SEQ of QUADROLDIP1, QUADROLAUT and QUADROST is INTEGER PRIMARY KEY AUTOINCREMENT: the database
 --   gives it when a row is added and never gives the same number again, even after deletions.
 --   QUADROLDIP2 to QUADROLDIP4 copy it; TABAPPOSTAMPA copies it from either table.
+-- - IDENTITA of FRONTESPIZIO, ANAGSOSTITUTI, ANAFORNMAGNETICO, PERCETTORI, PERCPARCELLE and
+--   QUADROSX is INTEGER PRIMARY KEY AUTOINCREMENT too: the row's identity (its rowid), which a page
+--   that loaded the row compares before it stores, and which no row deleted and made again under
+--   the same key (typed anew, brought again by an import or a reload) is ever given. No program
+--   reads or writes it: the database layer leaves it out of every recordset.
 --
 -- Columns that several programs write in different forms. The program that edits the table
 -- decides the type; the column accepts what the others write:
@@ -72,6 +77,7 @@
 -- Declarations, registries and certifications
 
 CREATE TABLE "FRONTESPIZIO" (
+    "IDENTITA" INTEGER PRIMARY KEY AUTOINCREMENT, -- the row's identity, never given again
     "CODAZI" TEXT COLLATE NOCASE NOT NULL, -- 3
     "CFD"    TEXT COLLATE NOCASE NOT NULL, -- 16
     "FR_1"   TEXT COLLATE NOCASE,          -- no box; left at its default
@@ -185,6 +191,7 @@ CREATE INDEX "FRONTESPIZIO__CHIAVECFD" ON "FRONTESPIZIO" ("CFD");
 CREATE INDEX "FRONTESPIZIO__CHIAVECODAZI" ON "FRONTESPIZIO" ("CODAZI");
 
 CREATE TABLE "ANAGSOSTITUTI" (
+    "IDENTITA" INTEGER PRIMARY KEY AUTOINCREMENT, -- the row's identity, never given again
     "CODAZI"   TEXT COLLATE NOCASE NOT NULL, -- 3
     "CFS"      TEXT COLLATE NOCASE NOT NULL, -- 16
     "ASOST_1"  TEXT COLLATE NOCASE,          -- 30
@@ -204,6 +211,7 @@ CREATE INDEX "ANAGSOSTITUTI__CHIAVECODAZI" ON "ANAGSOSTITUTI" ("CODAZI");
 CREATE INDEX "ANAGSOSTITUTI__CHIAVECFS" ON "ANAGSOSTITUTI" ("CFS");
 
 CREATE TABLE "ANAFORNMAGNETICO" (
+    "IDENTITA" INTEGER PRIMARY KEY AUTOINCREMENT, -- the row's identity, never given again
     "CODFORNITORE" TEXT COLLATE NOCASE NOT NULL, -- 3
     "FORN_1"       TEXT COLLATE NOCASE,          -- 1: sender type
     "FORN_2"       TEXT COLLATE NOCASE,          -- 24
@@ -234,6 +242,7 @@ CREATE TABLE "ANAFORNMAGNETICO" (
 CREATE UNIQUE INDEX "ANAFORNMAGNETICO__CHIAVE" ON "ANAFORNMAGNETICO" ("CODFORNITORE");
 
 CREATE TABLE "PERCETTORI" (
+    "IDENTITA" INTEGER PRIMARY KEY AUTOINCREMENT, -- the row's identity, never given again
     "CODAZI"  TEXT COLLATE NOCASE NOT NULL, -- 3
     "CFP"     TEXT COLLATE NOCASE NOT NULL, -- 16
     "PERC_1"  TEXT COLLATE NOCASE,          -- 30
@@ -258,6 +267,7 @@ CREATE TABLE "PERCETTORI" (
 CREATE UNIQUE INDEX "PERCETTORI__CHIAVE" ON "PERCETTORI" ("CODAZI", "CFP");
 
 CREATE TABLE "PERCPARCELLE" (
+    "IDENTITA" INTEGER PRIMARY KEY AUTOINCREMENT, -- the row's identity, never given again
     "CFP"      TEXT COLLATE NOCASE NOT NULL, -- 16
     "APARC_1"  TEXT COLLATE NOCASE,          -- 30
     "APARC_2"  TEXT COLLATE NOCASE,          -- 20
@@ -794,6 +804,7 @@ CREATE UNIQUE INDEX "QUADROST__CHIAVE" ON "QUADROST" ("CODAZI", "CFD", "CFS", "S
 CREATE INDEX "QUADROST__CHIAVECFD" ON "QUADROST" ("CFD", "CODAZI", "CFS");
 
 CREATE TABLE "QUADROSX" (
+    "IDENTITA" INTEGER PRIMARY KEY AUTOINCREMENT, -- the row's identity, never given again
     "CODAZI" TEXT COLLATE NOCASE NOT NULL, -- 3
     "CFD"    TEXT COLLATE NOCASE NOT NULL, -- 16
     "SEQ"    TEXT COLLATE NOCASE NOT NULL, -- 3: row "001" to "031"

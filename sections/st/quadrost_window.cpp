@@ -1091,10 +1091,13 @@ void QUADROST::MEMORIZZADATI()
             }
             return;
         }
-        // A stored line that another program deleted meanwhile goes in again as a new row, under
-        // the declaration and agent it was typed for, which still stand: the clerk's typing is
-        // not lost.
+        // The page writes only into the line it loaded: one that went meanwhile (deleted, or
+        // replaced by an import or a reload of its declaration, which brings its lines under new
+        // numbers while the cover page keeps its row) is not made again beside what stands now.
+        // Only a page opened as a new line adds one.
         RSQUADROST.seek({CODAZISELEZ, CFDSELEZ, CFSSELEZ, selectedSeq()});
+        if (RSQUADROST.noMatch() && selectedSeq() != 0)
+            archive::rowGone(LINE_GONE);
         if (RSQUADROST.noMatch()) {
             RSQUADROST.addNew();
             RSQUADROST.setValue(QStringLiteral("CODAZI"), CODAZISELEZ);

@@ -1,9 +1,11 @@
 // The message box the programs show, for real: whatever its text, the box stays within the
 // screen, its buttons in sight, a line wider than the box goes on below it, and a text taller than
 // the screen leaves room for scrolls inside it. The offscreen screen is 800 x 800; CTest runs these
-// tests again on one of 800 x 600, the smallest the launcher accepts, with window frames.
+// tests again on one of 800 x 600, the smallest the launcher accepts, and on one of 1280 x 1024,
+// both with window frames.
 
 #include "common/left_out.h"
+#include "common/loaded_copies.h"
 #include "common/work_list_queries.h"
 #include "platform/dialogs.h"
 #include "tests/support/layout_check.h"
@@ -12,6 +14,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -29,9 +32,9 @@ namespace {
 
 using namespace platform;
 
-// Shows the box through the programs' own call and runs `look` on it once it is on screen; `look`
-// answers it. Returns the answer.
-int showBox(const QString &text, int style, const std::function<void(QDialog *)> &look)
+// Runs `show`, and `look` once on the modal box it puts on screen; `look` answers it. Whether a
+// box was seen.
+bool whenShown(const std::function<void()> &show, const std::function<void(QDialog *)> &look)
 {
     bool seen = false;
     QTimer poll;
@@ -53,8 +56,17 @@ int showBox(const QString &text, int style, const std::function<void(QDialog *)>
             box->reject();
     });
     poll.start();
-    const int answer = MsgBox(text, style, QStringLiteral("Gestione Modello 770/2007"));
-    EXPECT_TRUE(seen);
+    show();
+    return seen;
+}
+
+// Shows the box through the programs' own call and runs `look` on it once it is on screen; `look`
+// answers it. Returns the answer.
+int showBox(const QString &text, int style, const std::function<void(QDialog *)> &look)
+{
+    int answer = 0;
+    EXPECT_TRUE(whenShown(
+        [&] { answer = MsgBox(text, style, QStringLiteral("Gestione Modello 770/2007")); }, look));
     return answer;
 }
 
@@ -489,3 +501,115 @@ TEST(MessageBox, TheButtonWithTheFocusMarksItPlainly)
 }
 
 } // namespace
+
+namespace {
+
+// The reload's question as the clerk meets it: the declarations of the fiscal code, each with its
+// name as wide as a cover page gives it, and the instruction below them.
+QList<loadedcopy::Original> widestCandidates()
+{
+    QList<loadedcopy::Original> candidates;
+    for (const char *code : {"001", "005", "009", "014"})
+        candidates << loadedcopy::Original{
+            QString::fromLatin1(code),
+            QStringLiteral("SOCIETA' COOPERATIVA DI PRODUZIONE E LAVORO ALFA SRL SEDE LEGALE")};
+    return candidates;
+}
+
+} // namespace
+
+// The reload's question is an input box of the suite's own, which fits the screen as the message
+// box does: its whole text in sight, wrapped where it is wider than the box, and the line to type
+// in and both buttons within the screen, at 800 x 600 as at 1280 x 1024. What is typed, Enter
+// included, answers it; Annulla answers nothing.
+TEST(MessageBox, TheReloadsQuestionFitsWithItsButtonsInSight)
+{
+    for (const bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel ? "Annulla" : "a code typed, then Enter");
+        std::optional<loadedcopy::Answer> answer;
+        const auto ask = [&answer] {
+            answer = loadedcopy::ask(
+                QStringLiteral("Gestione Modello 770/2007 (Semplificato) - Importa file "
+                               "dichiarazioni"),
+                QStringLiteral("Il file porta la dichiarazione di SOCIETA' COOPERATIVA DI "
+                               "PRODUZIONE E LAVORO ALFA SRL SEDE LEGALE, codice fiscale "
+                               "01234567890."),
+                QStringLiteral("021"), widestCandidates());
+        };
+        EXPECT_TRUE(whenShown(ask, [&](QDialog *box) {
+            const QRect screen = box->screen()->availableGeometry();
+            const QString size = qEnvironmentVariable("TX_SMALL_SCREEN");
+            if (!size.isEmpty()) {
+                EXPECT_EQ(QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height()), size);
+            }
+            EXPECT_TRUE(screen.contains(box->frameGeometry()))
+                << box->frameGeometry().width() << " x " << box->frameGeometry().height();
+            auto *buttons = box->findChild<QDialogButtonBox *>();
+            ASSERT_NE(buttons, nullptr);
+            for (auto which : {QDialogButtonBox::Ok, QDialogButtonBox::Cancel}) {
+                QPushButton *b = buttons->button(which);
+                ASSERT_NE(b, nullptr);
+                EXPECT_TRUE(b->isVisible());
+                const QRect button(b->mapToGlobal(QPoint(0, 0)), b->size());
+                EXPECT_TRUE(screen.contains(button)) << b->text().toStdString();
+                const QFontMetrics metrics(b->font());
+                EXPECT_GE(b->width(), metrics.horizontalAdvance(b->text().remove(u'&')))
+                    << "caption whole: " << b->text().toStdString();
+            }
+            EXPECT_EQ(buttons->button(QDialogButtonBox::Cancel)->text().remove(u'&'),
+                      QStringLiteral("Annulla"));
+            QPlainTextEdit *area = areaOf(box);
+            ASSERT_NE(area, nullptr);
+            EXPECT_FALSE(area->verticalScrollBar()->isVisible()) << "the whole text in sight";
+            EXPECT_LE(widestLine(area), area->viewport()->width()) << "no line runs off the side";
+            for (const loadedcopy::Original &o : widestCandidates())
+                EXPECT_TRUE(words(area->toPlainText()).contains(words(o.codazi + o.name)));
+            EXPECT_TRUE(lastLineReached(area));
+            EXPECT_TRUE(words(area->toPlainText()).endsWith(QStringLiteral("pernessuna:")))
+                << "the instruction whole";
+            auto *line = box->findChild<QLineEdit *>(QStringLiteral("InputBoxText"));
+            ASSERT_NE(line, nullptr);
+            EXPECT_TRUE(line->isVisible());
+            EXPECT_TRUE(screen.contains(QRect(line->mapToGlobal(QPoint(0, 0)), line->size())));
+            EXPECT_EQ(QApplication::focusWidget(), line);
+            txtest::screenshot(
+                box,
+                QStringLiteral("reload_question_%1x%2").arg(screen.width()).arg(screen.height()));
+            if (cancel) {
+                QTest::mouseClick(buttons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+                return;
+            }
+            // N is typed, not taken for a button's letter.
+            QTest::keyClicks(line, QStringLiteral("9"));
+            QTest::keyClick(line, Qt::Key_Return);
+        }));
+        if (cancel) {
+            EXPECT_FALSE(answer.has_value());
+        } else {
+            ASSERT_TRUE(answer.has_value());
+            EXPECT_EQ(answer->kind, loadedcopy::Answer::Kind::CopyOf);
+            EXPECT_EQ(answer->original, QStringLiteral("009"));
+        }
+    }
+}
+
+// Letters typed into the input box are its text: N answers "nessuna", it presses no button.
+TEST(MessageBox, AnInputBoxTakesEveryLetterTyped)
+{
+    QString typed;
+    const auto ask = [&typed] {
+        typed = InputBox(QStringLiteral("Codice azienda"), QStringLiteral("Gestione Modello 770"),
+                         QStringLiteral("001"));
+    };
+    EXPECT_TRUE(whenShown(ask, [](QDialog *box) {
+        auto *line = box->findChild<QLineEdit *>(QStringLiteral("InputBoxText"));
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->text(), QStringLiteral("001"));
+        EXPECT_EQ(line->selectedText(), QStringLiteral("001")) << "typing replaces the default";
+        QTest::keyClicks(line, QStringLiteral("NA"));
+        EXPECT_TRUE(box->isVisible());
+        EXPECT_EQ(line->text(), QStringLiteral("NA"));
+        QTest::keyClick(line, Qt::Key_Return);
+    }));
+    EXPECT_EQ(typed, QStringLiteral("NA"));
+}

@@ -74,7 +74,9 @@ void addCoverPage(const QString &codazi, const QString &name)
 {
     DATABASE.execute(
         QStringLiteral("CREATE TEMP TABLE PAGE AS SELECT * FROM FRONTESPIZIO LIMIT 1"));
-    DATABASE.execute(QStringLiteral("UPDATE PAGE SET CODAZI = ?, FR_3 = ?"), {codazi, name});
+    // Another row, with an identity of its own.
+    DATABASE.execute(QStringLiteral("UPDATE PAGE SET CODAZI = ?, FR_3 = ?, IDENTITA = NULL"),
+                     {codazi, name});
     DATABASE.execute(QStringLiteral("INSERT INTO FRONTESPIZIO SELECT * FROM PAGE"));
     DATABASE.execute(QStringLiteral("DROP TABLE PAGE"));
     ASSERT_EQ(

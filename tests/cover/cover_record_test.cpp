@@ -399,8 +399,8 @@ TEST_F(CoverRecordTest, StoreOverADeclarationThatWentMeanwhileMakesNothingAgain)
 // workstation deletes it and makes 002 again, typing it anew or importing its new export (120 and
 // 30). The page's counters and marks are the old declaration's: the store writes nothing over the
 // new one, says that the declaration was made again, and loads it only when asked; a store after
-// that goes through. Where the new row took the old one's very place in the table, the compare of
-// the values refuses the store as over a changed declaration.
+// that goes through. The new row is another also where it went into the old one's very place in
+// the table, the last: a row's identity is never given again.
 TEST_F(CoverRecordTest, StoreOverADeclarationMadeAgainMeanwhileWritesNothingAndOffersIt)
 {
     const QString cfd = COMPANY_CF + QStringLiteral("     ");
@@ -421,8 +421,7 @@ TEST_F(CoverRecordTest, StoreOverADeclarationMadeAgainMeanwhileWritesNothingAndO
     } cases[] = {
         {"its new export imported", "BETA NUOVA", "00000120", false, madeAgain},
         {"typed anew", "BETA DIGITATA", nullptr, false, madeAgain},
-        {"its new export imported into the same place", "BETA NUOVA", "00000120", true,
-         txtest::changedRefusal},
+        {"its new export imported into the same place", "BETA NUOVA", "00000120", true, madeAgain},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -37,6 +37,10 @@ CREATE INDEX DICH__CHIAVE2 ON DICH (NOME);
 CREATE TABLE CERT (SEQ INTEGER PRIMARY KEY AUTOINCREMENT, CODAZI TEXT COLLATE NOCASE NOT NULL,
                    CFP TEXT COLLATE NOCASE NOT NULL, NOTE TEXT COLLATE NOCASE DEFAULT 'N');
 CREATE UNIQUE INDEX CERT__CHIAVE ON CERT (CODAZI, CFP, SEQ);
+CREATE TABLE SOST (IDENTITA INTEGER PRIMARY KEY AUTOINCREMENT,
+                   CODAZI TEXT COLLATE NOCASE NOT NULL, NOME TEXT COLLATE NOCASE,
+                   IMPORTO REAL DEFAULT 0);
+CREATE UNIQUE INDEX SOST__CHIAVE ON SOST (CODAZI);
 )";
 
 class DatabaseTest : public dbtest::SchemaDatabase
@@ -919,6 +923,97 @@ TEST_F(DatabaseTest, ARowMadeAgainUnderItsKeyIsAnotherRow)
         database.scalar(QStringLiteral("SELECT NOME FROM DICH WHERE CODAZI = '001'")).toString(),
         QStringLiteral("Again"));
     rs.close();
+}
+
+// A table whose key is no number the database gives keeps a row's identity in its identity
+// column: a row deleted and made again in the very place of the table's last row, which SQLite
+// would give again, is another row all the same, with the same values too, and a store of the row
+// the page loaded is refused as over a row gone.
+TEST_F(DatabaseTest, ARowMadeAgainInTheLastRowsPlaceIsAnotherRow)
+{
+    database.execute(QStringLiteral("INSERT INTO SOST (CODAZI, NOME) VALUES ('001', 'Loaded')"));
+    Recordset rs = database.openTable(QStringLiteral("SOST"));
+    rs.setIndex(QStringLiteral("CHIAVE"));
+    rs.seek({QStringLiteral("001")});
+    const qint64 loaded = rs.identity();
+    rs.text(QStringLiteral("NOME"));
+
+    ASSERT_TRUE(dbtest::runElsewhere(path, "DELETE FROM SOST WHERE CODAZI = '001'; "
+                                           "INSERT INTO SOST (CODAZI, NOME) "
+                                           "VALUES ('001', 'Loaded')"));
+    const auto store = [&] {
+        db::PendingEditGuard guard(rs);
+        rs.edit();
+        rs.setValue(QStringLiteral("NOME"), QStringLiteral("Typed"));
+        rs.update();
+    };
+    EXPECT_EQ(errorOf(store), 3167);
+    rs.seek({QStringLiteral("001")});
+    EXPECT_GT(rs.identity(), loaded);
+    EXPECT_EQ(
+        database.scalar(QStringLiteral("SELECT NOME FROM SOST WHERE CODAZI = '001'")).toString(),
+        QStringLiteral("Loaded"));
+
+    // A row added through the recordset after the last one went takes no identity given before.
+    rs.deleteRecord();
+    rs.addNew();
+    rs.setValue(QStringLiteral("CODAZI"), QStringLiteral("002"));
+    rs.update();
+    rs.moveToLastModified();
+    EXPECT_GT(rs.identity(), loaded + 1);
+    rs.close();
+}
+
+// The identity column is the layer's, no field of the programs: no recordset shows it, a table's
+// or a query's, a "*" of a plain select or of any other included, and a new row gets it without
+// being given it.
+TEST_F(DatabaseTest, TheIdentityColumnIsNoField)
+{
+    database.execute(QStringLiteral("INSERT INTO SOST (CODAZI, NOME) VALUES ('001', 'Uno')"));
+    addDich(QStringLiteral("001"), QStringLiteral("A"), QStringLiteral("Loaded"));
+    const QStringList fields{QStringLiteral("CODAZI"), QStringLiteral("NOME"),
+                             QStringLiteral("IMPORTO")};
+    const struct
+    {
+        const char *name;
+        const char *sql; // none: the table
+        bool editable;
+    } cases[] = {
+        {"the table", nullptr, true},
+        {"a plain select", "SELECT * FROM SOST WHERE CODAZI = ?", true},
+        {"a plain select of a named table", "SELECT s.* FROM SOST s WHERE CODAZI = ?", true},
+        {"a select with a sub-select",
+         "SELECT * FROM SOST WHERE CODAZI IN (SELECT CODAZI FROM "
+         "DICH WHERE CODAZI = ?)",
+         false},
+        {"a join", "SELECT * FROM SOST JOIN DICH USING (CODAZI) WHERE CODAZI = ?", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Recordset rs;
+        if (c.sql) {
+            rs = database.openQuery(QString::fromLatin1(c.sql), {QStringLiteral("001")});
+        } else {
+            rs = database.openTable(QStringLiteral("SOST"));
+            rs.setIndex(QStringLiteral("CHIAVE"));
+            rs.seek({QStringLiteral("001")});
+        }
+        const QStringList names = rs.fieldNames();
+        EXPECT_EQ(names.mid(0, 3), fields);
+        EXPECT_FALSE(names.contains(QStringLiteral("IDENTITA"), Qt::CaseInsensitive));
+        EXPECT_EQ(errorOf([&] { rs.value(QStringLiteral("IDENTITA")); }), 3265);
+        EXPECT_EQ(rs.text(QStringLiteral("NOME")), QStringLiteral("Uno"));
+        EXPECT_EQ(rs.number(QStringLiteral("IMPORTO")), 0.0);
+        if (c.editable) {
+            // Written through the recordset, compared and read back without the column.
+            rs.edit();
+            rs.setValue(QStringLiteral("IMPORTO"), 7.5);
+            rs.update();
+            EXPECT_EQ(rs.number(QStringLiteral("IMPORTO")), 7.5);
+            database.execute(QStringLiteral("UPDATE SOST SET IMPORTO = 0"));
+        }
+        rs.close();
+    }
 }
 
 // The refused store keeps telling the truth until the page loads the row again.

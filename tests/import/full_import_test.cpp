@@ -311,8 +311,10 @@ TEST_F(FullImportTest, ADeclarationTheImportAddsHoldsItsExportedAgentsRowsOnce)
 }
 
 // Company code 002 names two registry rows: agent X presented by 001 and agent W presented by
-// 004. The full import of 001, whose export no longer presents 002/X, takes X's rows with it,
-// under 001's fiscal code and under one no cover page has, and leaves W's wherever they stand.
+// 004. The full import of 001, whose export no longer presents 002/X, takes X's rows under 001's
+// fiscal code with it and leaves W's wherever they stand. X's row under a fiscal code no cover
+// page has is no import's to delete: it stays, and so does X's registry row, through which 001
+// reaches it and its runs name it.
 TEST_F(FullImportTest, DroppingAnAgentLeavesTheRowsOfAnotherRegistryRowOfItsCompanyCode)
 {
     const QString cfd = key16(CFD_001), x = key16(CFS_005), w = key16("04040404040"),
@@ -329,7 +331,9 @@ TEST_F(FullImportTest, DroppingAnAgentLeavesTheRowsOfAnotherRegistryRowOfItsComp
                              {declarant, agentCode});
     writeExportFile(office.archive(), FRONTE, {coverPage("001", CFD_001, "NUOVA")});
     runImport();
-    EXPECT_EQ(count("QUADROST", "CODAZI = '002' AND CFS = ?", {x}), 0);
+    EXPECT_EQ(count("QUADROST", "CODAZI = '002' AND CFS = ? AND CFD = ?", {x, cfd}), 0);
+    EXPECT_EQ(count("QUADROST", "CODAZI = '002' AND CFS = ? AND CFD = ?", {x, gone}), 1);
+    EXPECT_EQ(count("ANAGSOSTITUTI", "CODAZI = '002' AND CFS = ? AND ASOST_10 = '001'", {x}), 1);
     EXPECT_EQ(count("QUADROST", "CODAZI = '002' AND CFS = ?", {w}), 2);
     EXPECT_EQ(count("ANAGSOSTITUTI", "CODAZI = '002' AND CFS = ?", {w}), 1);
 }

@@ -277,6 +277,37 @@ TEST_F(PickinWindowTest, RefusesAnIncompleteChoiceOrADamagedExport)
     EXPECT_TRUE(child<QGroupBox>("FrmAggiornaSt")->isVisible());
 }
 
+// FRONTE.T07 holds company 001 twice, under two fiscal codes, and QUADST.T07 a line of the
+// second: the full import refuses the set, and so does a run of the second record's section ST,
+// in the same words, with nothing stored. The run kept the first record's cover page and stored
+// the line under the second code, where no cover page stands, and said "Terminato".
+TEST_F(PickinWindowTest, AnExportGivingACompanyCodeTwoFiscalCodesIsRefusedAsTheFullImportRefusesIt)
+{
+    const QString other = QStringLiteral("03333333333");
+    writeExportFile(office.archive(), payroll::FRONTE,
+                    {coverPage("001", CFD_001, "PRIMA"), coverPage("001", other, "SECONDA")});
+    writeExportFile(office.archive(), payroll::QUADST, {stLine("001", other, other, "200601", 40)});
+    load();
+    payroll::FullImport full(DATABASE, office.archive());
+    const QStringList refused = full.problems();
+    ASSERT_EQ(refused.size(), 1);
+    ASSERT_EQ(rows("List1").size(), 2);
+    clickRow("List1", 1);
+    click("Option1_2");
+    click("cmdconfselez");
+    ASSERT_TRUE(child<QGroupBox>("FrmAggiornaSt")->isVisible());
+    office.dialogs.answer(vbOK);
+    click("cmdconferma_0");
+    EXPECT_EQ(office.dialogs.last().icon, vbCritical);
+    EXPECT_TRUE(office.dialogs.last().text.contains(refused.first()))
+        << office.dialogs.last().text.toStdString();
+    EXPECT_FALSE(office.dialogs.last().text.contains("Terminato"));
+    EXPECT_EQ(count("SELECT count(*) FROM FRONTESPIZIO"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM QUADROST"), 0);
+    EXPECT_TRUE(child<QGroupBox>("FrmAggiornaSt")->isVisible());
+    screenshot(window.get(), "pickin_two_codes_refused");
+}
+
 // A cover-page record that cannot be read matters only to a run that writes it: with the cover
 // page stored and "Sovrascrivere frontespizio esistente" not ticked, section ST is imported under
 // the stored cover page; ticked, the run is refused with the full import's message for the field.

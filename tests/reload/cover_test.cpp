@@ -188,12 +188,14 @@ TEST_F(Cover, FieldMapReadsEachBlockByItsRule)
     }
 }
 
-// Every column of a cover page as stored, its type with its value.
+// Every column of a cover page as stored, its type with its value; not the row's identity, which
+// a row made again never has the same.
 std::string storedColumns(const QString &codazi, const QString &cfd)
 {
     QStringList names;
-    db::Recordset columns =
-        DATABASE.openQuery(QStringLiteral("SELECT name FROM pragma_table_info('FRONTESPIZIO')"));
+    db::Recordset columns = DATABASE.openQuery(
+        QStringLiteral("SELECT name FROM pragma_table_info('FRONTESPIZIO') WHERE name <> ?"),
+        {QString::fromLatin1(db::IDENTITY_COLUMN)});
     for (; !columns.eof(); columns.moveNext())
         names << columns.text(QStringLiteral("name"));
     columns.close();

@@ -4,6 +4,7 @@
 // tells the clerk.
 
 #include "db/database.h"
+#include "db/recordset.h"
 #include "platform/dialogs.h"
 #include "tests/support/scripted_dialogs.h"
 
@@ -90,6 +91,12 @@ inline void writeElsewhere(const QString &yearDatabase, Written how, const QStri
                    params);
         db.execute(QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, where), params);
         db.execute(QStringLiteral("UPDATE written SET %1 = ?").arg(field), {value});
+        // Made again, the row is another, with an identity of its own.
+        if (db.scalar(QStringLiteral("SELECT 1 FROM pragma_table_info(?) WHERE name = ?"),
+                      {table, QString::fromLatin1(db::IDENTITY_COLUMN)})
+                .isValid())
+            db.execute(QStringLiteral("UPDATE written SET %1 = NULL")
+                           .arg(QString::fromLatin1(db::IDENTITY_COLUMN)));
         db.execute(QStringLiteral("INSERT INTO %1 SELECT * FROM written").arg(table));
         db.execute(QStringLiteral("DROP TABLE written"));
     }

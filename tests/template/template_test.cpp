@@ -116,18 +116,18 @@ const Strings certKey = {"CODAZI", "CFD", "CFS", "CFP", "SEQ"};
 const std::map<std::string, Strings> &expectedTables()
 {
     static const std::map<std::string, Strings> tables = {
-        {"FRONTESPIZIO", Strings{"CODAZI", "CFD"} + numbered("FR_", 1, 105)},
-        {"ANAGSOSTITUTI", Strings{"CODAZI", "CFS"} + numbered("ASOST_", 1, 11)},
-        {"ANAFORNMAGNETICO", Strings{"CODFORNITORE"} + numbered("FORN_", 1, 25)},
-        {"PERCETTORI", Strings{"CODAZI", "CFP"} + numbered("PERC_", 1, 18)},
-        {"PERCPARCELLE", Strings{"CFP"} + numbered("APARC_", 1, 16)},
+        {"FRONTESPIZIO", Strings{"IDENTITA", "CODAZI", "CFD"} + numbered("FR_", 1, 105)},
+        {"ANAGSOSTITUTI", Strings{"IDENTITA", "CODAZI", "CFS"} + numbered("ASOST_", 1, 11)},
+        {"ANAFORNMAGNETICO", Strings{"IDENTITA", "CODFORNITORE"} + numbered("FORN_", 1, 25)},
+        {"PERCETTORI", Strings{"IDENTITA", "CODAZI", "CFP"} + numbered("PERC_", 1, 18)},
+        {"PERCPARCELLE", Strings{"IDENTITA", "CFP"} + numbered("APARC_", 1, 16)},
         {"QUADROLDIP1", certKey + numbered("LDIP1_", 1, 76)},
         {"QUADROLDIP2", certKey + numbered("LDIP2_", 1, 129)},
         {"QUADROLDIP3", certKey + numbered("LDIP3_", 1, 144)},
         {"QUADROLDIP4", certKey + numbered("LDIP4_", 1, 73)},
         {"QUADROLAUT", certKey + numbered("LAUT_", 1, 22)},
         {"QUADROST", Strings{"CODAZI", "CFD", "CFS", "SEQ"} + numbered("ST_", 1, 15)},
-        {"QUADROSX", Strings{"CODAZI", "CFD", "SEQ"} + numbered("SX_", 1, 26)},
+        {"QUADROSX", Strings{"IDENTITA", "CODAZI", "CFD", "SEQ"} + numbered("SX_", 1, 26)},
         {"SUPPMAGNETICO", {"CODAZI", "CFD", "CFS", "CFP", "SEQ", "SERVIZIO", "CAMPO"}},
         {"TABAPPOSTAMPA",
          {"NCOMUNICAZ", "CODAZI", "CFD", "CFS", "CFP", "SEQ", "stampato", "NCERTIF"}},
@@ -274,6 +274,18 @@ TEST_F(TemplateTest, SeqIsNumberedByTheDatabaseOnlyWhereTheProgramsLeaveItToIt)
         const auto c = db.column(table, "SEQ");
         EXPECT_EQ(c.type, "INTEGER") << table;
         EXPECT_EQ(c.autoIncrement, numbered) << table;
+    }
+}
+
+// The tables a page loads a row of whose key is no number the database gives keep each row's
+// identity in a column the database numbers and never numbers again, whatever was deleted.
+TEST_F(TemplateTest, RowsOfTheTablesPagesLoadKeepAnIdentityNeverGivenAgain)
+{
+    for (const char *table : {"FRONTESPIZIO", "ANAGSOSTITUTI", "ANAFORNMAGNETICO", "PERCETTORI",
+                              "PERCPARCELLE", "QUADROSX"}) {
+        const auto c = db.column(table, "IDENTITA");
+        EXPECT_EQ(c.type, "INTEGER") << table;
+        EXPECT_TRUE(c.autoIncrement) << table;
     }
 }
 

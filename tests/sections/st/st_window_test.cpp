@@ -599,9 +599,10 @@ TEST_F(StWindowTest, AStoreWhoseArchiveRowsWentIsRefused)
 }
 
 // Another workstation deletes the stored line on screen while its declaration and agent stand:
-// the line typed goes in as a new row of the same declarant or agent, through "Memorizza" or the
-// question on leaving it, and the list shows it in place of the one that went.
-TEST_F(StWindowTest, AStoredLineDeletedElsewhereIsStoredAsANewRow)
+// the page writes only into the line it loaded, so the line is not made again from it, through
+// "Memorizza" or the question on leaving it; the box says the line is gone, nothing is added, and
+// the page stays as typed.
+TEST_F(StWindowTest, AStoredLineDeletedElsewhereIsNotMadeAgain)
 {
     struct Case
     {
@@ -627,84 +628,23 @@ TEST_F(StWindowTest, AStoredLineDeletedElsewhereIsStoredAsANewRow)
         doubleClickLine(w().List2(), 1);
         type(4, QStringLiteral("3"));
         office.runElsewhere(QStringLiteral("DELETE FROM QUADROST WHERE SEQ = ?"), {seq});
-        const int before = int(office.dialogs.shown().size());
+        const QString flagsLeft = flags();
         if (c.asked) {
             office.dialogs.answer(vbYes);
-            click(QStringLiteral("cmdselprec_0"));
-            EXPECT_EQ(office.dialogs.shown().size(), before + 1);
+            clickRefusedAsGone(QStringLiteral("cmdselprec_0"),
+                               QStringLiteral("Memorizzazione NON effettuata"),
+                               QStringLiteral("La riga"));
         } else {
-            click(QStringLiteral("cmdmemorizza"));
-            EXPECT_EQ(office.dialogs.shown().size(), before) << "no box";
+            clickRefusedAsGone(QStringLiteral("cmdmemorizza"),
+                               QStringLiteral("Memorizzazione NON effettuata"),
+                               QStringLiteral("La riga"));
         }
-        ASSERT_EQ(lineCount(), 1);
-        const qlonglong stored =
-            DATABASE.scalar(QStringLiteral("SELECT SEQ FROM QUADROST")).toLongLong();
-        EXPECT_GT(stored, seq);
-        EXPECT_EQ(field(stored, QStringLiteral("CODAZI")).toString(), code);
-        EXPECT_EQ(field(stored, QStringLiteral("CFD")).toString(), DECL_CF);
-        EXPECT_EQ(field(stored, QStringLiteral("CFS")).toString(), cfs);
-        EXPECT_EQ(field(stored, QStringLiteral("ST_1")).toString(), QStringLiteral("200612"));
-        EXPECT_EQ(field(stored, QStringLiteral("ST_2")).toDouble(), 50.0);
-        EXPECT_EQ(field(stored, QStringLiteral("ST_4")).toDouble(), 3.0);
-        EXPECT_EQ(flags(), QStringLiteral("111"));
-        EXPECT_EQ(lines(w().List2()).size(), 2);
-        EXPECT_TRUE(w().List2()->isEnabled());
-        EXPECT_EQ(SWVARIAZ, 0);
+        EXPECT_EQ(lineCount(), 0);
+        EXPECT_EQ(flags(), flagsLeft);
+        EXPECT_FALSE(w().List2()->isEnabled());
+        EXPECT_EQ(vb::Trim(w().Text1(4)->text()), QStringLiteral("3,00"));
+        EXPECT_EQ(SWVARIAZ, 1);
     }
-}
-
-// Another workstation deletes the declaration on screen and makes it again (imports its new
-// export, which brings its line again under a new number) while a line is being changed: the line
-// is not stored beside the one the import brought, nor anywhere else; the box says the declaration
-// was made again and loads it only when asked, showing its lines as they stand.
-TEST_F(StWindowTest, ALineOfADeclarationMadeAgainMeanwhileIsNotStored)
-{
-    startOver();
-    const qlonglong seq = insertLine(DECL_CODE, DECL_CF,
-                                     {{QStringLiteral("ST_1"), QStringLiteral("200612")},
-                                      {QStringLiteral("ST_2"), 50.0},
-                                      {QStringLiteral("ST_10"), QStringLiteral("1001")}});
-    choose(0);
-    doubleClickLine(w().List2(), 1);
-    type(4, QStringLiteral("3"));
-    // New places in the tables, the same values: the cover page and its line made again.
-    office.runElsewhere(QStringLiteral("UPDATE FRONTESPIZIO SET rowid = rowid + 1000 WHERE "
-                                       "CODAZI = ?"),
-                        {DECL_CODE});
-    office.runElsewhere(QStringLiteral("UPDATE QUADROST SET SEQ = SEQ + 1000 WHERE SEQ = ?"),
-                        {seq});
-    const QString box =
-        QStringLiteral("Memorizzazione NON effettuata: nessun dato e' stato "
-                       "modificato\r\rLa dichiarazione 001 c.f. 01234567890 e' "
-                       "stata cancellata e creata di nuovo nel frattempo: caricarla ?");
-    const int before = int(office.dialogs.shown().size());
-
-    office.dialogs.answer(vbNo);
-    click(QStringLiteral("cmdmemorizza"));
-    ASSERT_EQ(office.dialogs.shown().size(), before + 1);
-    EXPECT_EQ(office.dialogs.last().text, box);
-    EXPECT_EQ(office.dialogs.last().buttons, platform::vbYesNo);
-    ASSERT_EQ(lineCount(), 1);
-    EXPECT_EQ(field(seq + 1000, QStringLiteral("ST_4")).toDouble(), 0.0);
-    EXPECT_EQ(SWVARIAZ, 1);
-
-    office.dialogs.answer(vbYes);
-    click(QStringLiteral("cmdmemorizza"));
-    ASSERT_EQ(office.dialogs.shown().size(), before + 2);
-    EXPECT_EQ(office.dialogs.last().text, box);
-    EXPECT_EQ(lineCount(), 1);
-    EXPECT_EQ(lines(w().List2()).size(), 2);
-    EXPECT_TRUE(lines(w().List2()).at(1).endsWith(QString::number(seq + 1000)));
-    EXPECT_EQ(SWVARIAZ, 0);
-
-    // The line of the declaration that stands now is stored as any other.
-    doubleClickLine(w().List2(), 1);
-    type(4, QStringLiteral("3"));
-    click(QStringLiteral("cmdmemorizza"));
-    EXPECT_EQ(office.dialogs.shown().size(), before + 2)
-        << office.dialogs.last().text.toStdString();
-    EXPECT_EQ(lineCount(), 1);
-    EXPECT_EQ(field(seq + 1000, QStringLiteral("ST_4")).toDouble(), 3.0);
 }
 
 // The banner chosen after a stored line, by a click, by Up from the line or by a drag from the line
