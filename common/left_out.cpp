@@ -457,14 +457,19 @@ QString copyOfReason(const QString &original, const QString &copyName, const QSt
 QString copiesBoxHeading()
 {
     return QStringLiteral("Le seguenti dichiarazioni non sono state inserite nel file telematico "
-                          "perche' sono copie, caricate dal file, di una dichiarazione presente "
-                          "in archivio:");
+                          "perche' sono copie caricate dal file, di una dichiarazione presente "
+                          "in archivio o di cui non si sa l'originale:");
 }
 
 QString copiesSummaryHeading()
 {
-    return QStringLiteral("Dichiarazioni non inserite nei file (copie di una dichiarazione "
-                          "presente):");
+    return QStringLiteral("Dichiarazioni non inserite nei file (copie caricate dal file):");
+}
+
+QString copiesCountHeading()
+{
+    return QStringLiteral("Le seguenti dichiarazioni non sono contate, perche' copie caricate dal "
+                          "file:");
 }
 
 QString copiesAdvice()
@@ -476,7 +481,9 @@ QString copiesAdvice()
            QStringLiteral(" (azienda accorpatrice la dichiarazione indicata), oppure cancellarla "
                           "con ") +
            item(COVER_PAGES) +
-           QStringLiteral(" (\"Cancella dichiarazione\"); poi ripetere la "
+           QStringLiteral(" (\"Cancella dichiarazione\"). Di una copia di cui non si sa "
+                          "l'originale, rispondere alla domanda che la generazione pone "
+                          "all'avvio, o fare quanto dice la sua riga. Poi ripetere la "
                           "generazione.");
 }
 
@@ -500,13 +507,23 @@ QString findingWords(const FiledTwice &twice)
     using Finding = FiledTwice::Finding;
     switch (twice.finding) {
     case Finding::Same:
-        return QStringLiteral("certificato due volte");
-    case Finding::TwoCodes:
+        // Two fees, or two section ST lines of one period, of equal amounts may be two real
+        // payments, as the row choice window says of two lines of one period.
         return sectionStKind(twice)
-                   ? QStringLiteral("stessi importi sotto due codici fiscali: verificare che non "
-                                    "sia lo stesso versamento")
-                   : QStringLiteral("stessi importi sotto due codici fiscali: verificare che non "
-                                    "sia la stessa certificazione");
+                   ? QStringLiteral("due righe con gli stessi importi (possono essere due "
+                                    "versamenti veri)")
+               : twice.kind == SELF_EMPLOYED
+                   ? QStringLiteral("due compensi con gli stessi importi (possono essere due "
+                                    "pagamenti veri)")
+                   : QStringLiteral("certificato due volte");
+    case Finding::TwoCodes:
+        // The same payment under the code of before a correction and the new one, or under the
+        // absorbed company's code and the absorbing one's in a merger year; or two payments.
+        return sectionStKind(twice)
+                   ? QStringLiteral("stessi importi sotto due codici fiscali (un codice corretto, "
+                                    "una fusione, o due versamenti veri): controllare")
+                   : QStringLiteral("stessi importi sotto due codici fiscali (un codice corretto, "
+                                    "una fusione, o due pagamenti veri): controllare");
     case Finding::Differ:
         break;
     }
@@ -572,29 +589,32 @@ QStringList filedTwiceAdvice(const QList<FiledTwice> &all)
                            [finding](const FiledTwice &t) { return t.finding == finding; });
     };
     QStringList out;
-    // Only rows the file shows to be the same are told to be kept once.
+    // The file is written as it stands, and no step deletes anything for it: the office looks
+    // at the rows named, where and in the program the line names. Two payments of equal amounts
+    // may both be real, as the row choice window says of two section ST lines of one period.
     if (found(Finding::Same))
         out << QStringLiteral("Certificato due volte: il file porta due volte, con gli stessi "
-                              "importi, la stessa certificazione, lo stesso compenso o la stessa "
-                              "riga del quadro ST, sotto lo stesso codice fiscale che la "
-                              "certifica (dalla stessa ditta, da due ditte o dichiarazioni, "
-                              "oppure da una copia caricata dal file e dalla sua dichiarazione "
-                              "originale). Prima di inviare il file, lasciarne una sola: "
-                              "cancellare l'altra, nella dichiarazione e nella ditta indicate, "
-                              "con il programma indicato nella riga (o accorpare la copia "
-                              "nell'originale con ") +
-                   item(BRANCHES) + QStringLiteral("); poi ripetere la generazione.");
+                              "importi, una certificazione, un compenso o una riga del quadro ST, "
+                              "sotto lo stesso codice fiscale che li certifica, dalle "
+                              "dichiarazioni e ditte indicate nella riga (o due volte dalla stessa "
+                              "ditta). Due righe ST dello stesso periodo, o due compensi, possono "
+                              "essere due versamenti veri anche con gli stessi importi: se lo "
+                              "sono, restino entrambi. Controllare con il programma indicato "
+                              "nella riga; se se ne corregge una, ripetere la generazione.");
     if (found(Finding::TwoCodes))
         out << QStringLiteral("Stessi importi sotto due codici fiscali: il file porta gli stessi "
                               "importi dello stesso percettore (o dello stesso periodo del quadro "
-                              "ST) sotto due codici fiscali che li certificano, come avviene "
-                              "quando una dichiarazione ha cambiato codice fiscale, o quando una "
-                              "copia caricata dal file, accorpata in un'altra dichiarazione, e la "
-                              "sua dichiarazione originale sono entrambe nel file; ma due "
-                              "sostituti possono avere pagato davvero gli stessi importi. "
-                              "Verificare con il programma indicato nella riga se si tratta della "
-                              "stessa certificazione: solo in quel caso cancellarla dove non e' "
-                              "dovuta e ripetere la generazione.");
+                              "ST) sotto due codici fiscali che li certificano. Puo' essere lo "
+                              "stesso pagamento: una dichiarazione che ha cambiato codice "
+                              "fiscale; l'anno di una fusione, con le righe della societa' "
+                              "incorporata accorpate nella dichiarazione dell'incorporante e "
+                              "riportate anche dal sostituto con il codice fiscale "
+                              "dell'incorporata; una copia caricata dal file, accorpata in "
+                              "un'altra dichiarazione, e la sua dichiarazione originale. Oppure "
+                              "due sostituti hanno pagato davvero gli stessi importi, e restano "
+                              "entrambi. Controllare con il programma indicato nella riga, nelle "
+                              "dichiarazioni e ditte indicate; se se ne corregge una, ripetere la "
+                              "generazione.");
     if (found(Finding::Differ))
         out << QStringLiteral("Due certificazioni diverse: il file porta per lo stesso "
                               "percettore (o per lo stesso periodo del quadro ST), sotto lo "

@@ -106,11 +106,14 @@ QString boxText(Run run, const QStringList &lines, const QStringList &tooWide = 
 struct FiledTwice
 {
     enum class Finding {
-        // The same figures twice under one certifying code: the file certifies it twice.
+        // The same figures twice under one certifying code: one certification filed twice, or two
+        // payments of equal amounts that are both real.
         Same,
-        // The same figures under two certifying codes: a code corrected, or a copy merged into
-        // another declaration beside its original brought back; or two withholding agents who
-        // truly paid alike, which only the office can tell.
+        // The same figures under two certifying codes: a code corrected, a merger year (the
+        // absorbed company's rows merged into the absorbing declaration and reported by its agent
+        // of the absorbed company's code too), or a copy merged into another declaration beside
+        // its original brought back; or two withholding agents who truly paid alike, which only
+        // the office can tell.
         TwoCodes,
         // Figures that differ, under one certifying code in two places: two certifications.
         Differ,
@@ -148,7 +151,8 @@ struct SendOutcome
     // The payees whose later certifications hold figures the file does not carry
     // (once_per_payee.h), one line each.
     QStringList oncePerPayee;
-    // A recorded copy whose original stands, each with copyOfReason.
+    // A recorded copy whose original stands, each with copyOfReason, or is open, with
+    // loadedcopy::openCopyReason.
     QStringList copies = {};
     // What the files carry more than once.
     QList<FiledTwice> twice = {};
@@ -170,19 +174,24 @@ QString copyOfReason(const QString &original, const QString &copyName = {},
                      const QString &originalName = {});
 QString copiesBoxHeading();
 QString copiesSummaryHeading();
+// The heading over them in the box of the diskette count, which does not count them.
+QString copiesCountHeading();
 // The step that clears them, told once after their lines.
 QString copiesAdvice();
 
-// The line that names it: what was found ("certificato due volte", "stessi importi sotto due
-// codici fiscali: ...", "due certificazioni diverse dello stesso percettore: controllare"), the
-// payee by name and fiscal code (or the period), the codes that certify it, the declarations and
-// company codes it stands in, and the item of the main menu whose program shows the rows.
+// The line that names it: what was found ("certificato due volte", for fees and section ST lines
+// "due compensi ..."/"due righe con gli stessi importi (possono essere due versamenti veri)",
+// "stessi importi sotto due codici fiscali (...): controllare", "due certificazioni diverse dello
+// stesso percettore: controllare"), the payee by name and fiscal code (or the period), the codes
+// that certify it, the declarations and company codes it stands in, and the item of the main menu
+// whose program shows the rows.
 QString filedTwiceLine(const FiledTwice &twice);
 QStringList filedTwiceLines(const QList<FiledTwice> &all);
 QString filedTwiceBoxHeading();
 QString filedTwiceSummaryHeading();
-// What to do, one paragraph for each finding among `all`: only rows shown to be the same are
-// told to be kept once.
+// What to do, one paragraph for each finding among `all`: look at the rows named, where and with
+// the program the line names. None tells to delete a row: two payments of equal amounts may both
+// be real, and the file is written as it stands.
 QStringList filedTwiceAdvice(const QList<FiledTwice> &all);
 
 // The telematic run's box: the blocks of boxText, the declarations of a fiscal code already in

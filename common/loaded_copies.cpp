@@ -10,8 +10,10 @@
 #include <QFontMetrics>
 #include <QListWidget>
 #include <QMap>
+#include <QSet>
 
 #include <algorithm>
+#include <functional>
 
 namespace loadedcopy {
 
@@ -22,10 +24,12 @@ const QString TABLE = QStringLiteral("CARICATIDAFILE");
 // What a list of declarations shows after the name of a cover page recorded here.
 const QString LIST_MARK = QStringLiteral(" (caricata dal file)");
 
-// The answer of the question that makes a load no copy.
+// The answer of the question that makes a load no copy. A declaration deleted and loaded back
+// while a copy of it stands for it is that copy's copy: the line leaves that case out, and the
+// question names the copy that stands for it.
 const QString NONE = QStringLiteral("nessuna: e' la dichiarazione di un'altra ditta con questo "
                                     "codice fiscale (una filiale, o una dichiarazione cancellata e "
-                                    "ricaricata)");
+                                    "ricaricata che nessuna dell'elenco sostituisce)");
 
 bool hasTable(db::Database &database)
 {
@@ -35,22 +39,48 @@ bool hasTable(db::Database &database)
         .isValid();
 }
 
-// Whether the record names each copy's original: a year database of before it does not.
-bool hasOriginal(db::Database &database)
+bool hasColumn(db::Database &database, const QString &column)
 {
     return database
-        .scalar(QStringLiteral(
-            "SELECT 1 FROM pragma_table_info('CARICATIDAFILE') WHERE name = 'ORIGINALE'"))
+        .scalar(QStringLiteral("SELECT 1 FROM pragma_table_info('CARICATIDAFILE') WHERE name = ?"),
+                {column})
         .isValid();
 }
 
-// The rows of the company code `codazi` under the fiscal code `cfd`, by part and key (a payee's
-// fiscal code, a section ST line's period), each the list of its amounts cut to the euro, as a file
-// may have truncated them.
+// Whether the record names each copy's original: a year database of before it does not.
+bool hasOriginal(db::Database &database)
+{
+    return hasColumn(database, QStringLiteral("ORIGINALE"));
+}
+
+// Whether the record keeps, of a copy standing alone, the deleted original it stands for.
+bool hasStandsFor(db::Database &database)
+{
+    return hasColumn(database, QStringLiteral("SOSTITUISCE"));
+}
+
+// A payee's fiscal code as rows of one payee are told apart: trimmed, case ignored.
+QString payeeKey(const QString &cfp)
+{
+    return cfp.trimmed().toUpper();
+}
+
+// Drops what names no payee from a set of payeeKey: an empty code, and the placeholder a load
+// gives a payee its file carries no code for ("*STRANIERO" and a number), which no other
+// declaration shares.
+void dropUnknown(QSet<QString> &payees)
+{
+    payees.removeIf([](const QString &p) { return p.isEmpty() || p.startsWith(u'*'); });
+}
+
+// The rows the declaration (codazi, cfd) reaches (its company code's and its agents' under its
+// fiscal code), by part and key (a payee's fiscal code, a section ST line's period), each the list
+// of its amounts cut to the euro, as a file may have truncated them.
 using KeyedRows = QMap<QString, QList<QList<qint64>>>;
 KeyedRows keyedRows(db::Database &database, const QString &codazi, const QString &cfd)
 {
     KeyedRows rows;
+    const QStringList codes = declrows::companyCodes(database, codazi);
     for (const char *name : {"QUADROLDIP1", "QUADROLAUT", "QUADROST"}) {
         const QString table = QString::fromLatin1(name);
         const QString key =
@@ -59,20 +89,22 @@ KeyedRows keyedRows(db::Database &database, const QString &codazi, const QString
         QStringList columns{key};
         for (const declrows::Figure &f : figures)
             columns << QString::fromLatin1(f.field);
-        // Table and column names come from the table above, never from input.
-        db::Recordset rs = database.openQuery(QStringLiteral("SELECT ") + columns.join(u',') +
-                                                  QStringLiteral(" FROM ") + table +
-                                                  QStringLiteral(" WHERE CODAZI = ? AND CFD = ?"),
-                                              {codazi, cfd});
-        for (; !rs.eof(); rs.moveNext()) {
-            QList<qint64> amounts;
-            for (const declrows::Figure &f : figures) {
-                const QVariant v = rs.value(QString::fromLatin1(f.field));
-                amounts << (v.isNull() ? 0 : qint64(v.toDouble()));
+        for (const QString &code : codes) {
+            // Table and column names come from the table above, never from input.
+            db::Recordset rs = database.openQuery(
+                QStringLiteral("SELECT ") + columns.join(u',') + QStringLiteral(" FROM ") + table +
+                    QStringLiteral(" WHERE CODAZI = ? AND CFD = ?"),
+                {code, cfd});
+            for (; !rs.eof(); rs.moveNext()) {
+                QList<qint64> amounts;
+                for (const declrows::Figure &f : figures) {
+                    const QVariant v = rs.value(QString::fromLatin1(f.field));
+                    amounts << (v.isNull() ? 0 : qint64(v.toDouble()));
+                }
+                rows[table + u'|' + rs.text(key).trimmed().toUpper()] << amounts;
             }
-            rows[table + u'|' + rs.text(key).trimmed().toUpper()] << amounts;
+            rs.close();
         }
-        rs.close();
     }
     for (QList<QList<qint64>> &amounts : rows)
         std::sort(amounts.begin(), amounts.end());
@@ -80,56 +112,159 @@ KeyedRows keyedRows(db::Database &database, const QString &codazi, const QString
 }
 
 // Of a year database whose record does not name originals: the original of the recorded copy
-// (codazi, cfd) as the update fills it in (bringUpToDate), or OPEN_ORIGINAL.
+// (codazi, cfd) as the update fills it in (bringUpToDate), or OPEN_ORIGINAL. Only rows tell it: a
+// declaration that is no copy is the original where its rows of each of the copy's keys carry the
+// copy's figures, and no other one does; one of the copy's fiscal code first, any other where none
+// of that code does (the original merged into another declaration, or given another fiscal code).
+// Being the only declaration of the code that is no copy tells nothing: an earlier release recorded
+// so a real branch's file loaded beside its head office, and a copy left standing for its deleted
+// original beside a real branch.
 QString inferredOriginal(db::Database &database, const QString &codazi, const QString &cfd)
 {
-    const auto codes = [&database](const QString &sql, const QVariantList &params) {
-        QStringList found;
-        db::Recordset rs = database.openQuery(sql, params);
-        for (; !rs.eof(); rs.moveNext())
-            found << rs.text(QStringLiteral("CODAZI")) + u'|' + rs.text(QStringLiteral("CFD"));
-        rs.close();
-        return found;
-    };
-    QStringList candidates = codes(
-        QStringLiteral("SELECT CODAZI, CFD FROM FRONTESPIZIO WHERE CFD = ?1 AND CODAZI <> ?2 AND "
-                       "CODAZI NOT IN (SELECT CODAZI FROM CARICATIDAFILE WHERE CFD = ?1) ORDER BY "
-                       "CODAZI"),
-        {cfd, codazi});
-    if (candidates.size() == 1)
-        return candidates.first().section(u'|', 0, 0);
-    // The original went under another fiscal code or into another declaration: any declaration
-    // that is no copy may hold its rows now.
-    if (candidates.isEmpty())
-        candidates = codes(QStringLiteral("SELECT CODAZI, CFD FROM FRONTESPIZIO WHERE CFD <> ?1 "
-                                          "AND NOT EXISTS (SELECT 1 FROM CARICATIDAFILE C WHERE "
-                                          "C.CODAZI = FRONTESPIZIO.CODAZI AND C.CFD = "
-                                          "FRONTESPIZIO.CFD) ORDER BY CODAZI"),
-                           {cfd});
-    // Certain only where the copy carries rows and exactly one candidate holds each of its keys
-    // with the copy's amounts: likeness alone never decides between two.
     const KeyedRows copy = keyedRows(database, codazi, cfd);
     if (copy.isEmpty())
         return OPEN_ORIGINAL;
-    QString found;
-    for (const QString &candidate : std::as_const(candidates)) {
-        const KeyedRows held =
-            keyedRows(database, candidate.section(u'|', 0, 0), candidate.section(u'|', 1));
-        bool same = true;
-        for (auto it = copy.cbegin(); same && it != copy.cend(); ++it)
-            same = held.value(it.key()) == it.value();
-        if (!same)
-            continue;
-        if (!found.isEmpty())
-            return OPEN_ORIGINAL;
-        found = candidate.section(u'|', 0, 0);
-    }
-    return found.isEmpty() ? OPEN_ORIGINAL : found;
+    const auto carrying = [&](const QString &sql) {
+        QStringList found;
+        QList<std::pair<QString, QString>> candidates;
+        db::Recordset rs = database.openQuery(sql, {cfd, codazi});
+        for (; !rs.eof(); rs.moveNext())
+            candidates.append({rs.text(QStringLiteral("CODAZI")), rs.text(QStringLiteral("CFD"))});
+        rs.close();
+        for (const auto &[code, fiscalCode] : std::as_const(candidates)) {
+            const KeyedRows held = keyedRows(database, code, fiscalCode);
+            bool same = true;
+            for (auto it = copy.cbegin(); same && it != copy.cend(); ++it)
+                same = held.value(it.key()) == it.value();
+            if (same)
+                found << code;
+        }
+        return found;
+    };
+    const QString noCopy = QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM CARICATIDAFILE C WHERE "
+                                          "C.CODAZI = F.CODAZI AND C.CFD = F.CFD) ORDER BY "
+                                          "F.CODAZI");
+    QStringList found = carrying(
+        QStringLiteral("SELECT F.CODAZI, F.CFD FROM FRONTESPIZIO F WHERE F.CFD = ?1 AND F.CODAZI "
+                       "<> ?2") +
+        noCopy);
+    if (found.isEmpty())
+        found = carrying(QStringLiteral("SELECT F.CODAZI, F.CFD FROM FRONTESPIZIO F WHERE F.CFD "
+                                        "<> ?1 AND F.CODAZI <> ?2") +
+                         noCopy);
+    // Likeness alone never decides between two.
+    return found.size() == 1 ? found.first() : OPEN_ORIGINAL;
 }
 
-} // namespace
+// The payees whose certifications and fees the declaration (codazi, cfd) reaches, as payeeKey
+// gives them, sorted.
+QStringList reachedPayees(db::Database &database, const QString &codazi, const QString &cfd)
+{
+    QSet<QString> found;
+    for (const QString &code : declrows::companyCodes(database, codazi))
+        for (const char *table : {"QUADROLDIP1", "QUADROLAUT"}) {
+            db::Recordset rs = database.openQuery(
+                QStringLiteral("SELECT DISTINCT CFP FROM ") + QLatin1String(table) +
+                    QStringLiteral(" WHERE CODAZI = ? AND CFD = ?"),
+                {code, cfd});
+            for (; !rs.eof(); rs.moveNext())
+                found.insert(payeeKey(rs.text(QStringLiteral("CFP"))));
+            rs.close();
+        }
+    dropUnknown(found);
+    QStringList sorted(found.cbegin(), found.cend());
+    sorted.sort();
+    return sorted;
+}
 
-QList<Original> originals(db::Database &database, const QString &codazi, const QString &cfd)
+// The declarations of a fiscal code other than `cfd` that reach rows of every one of `payees`,
+// by company code and fiscal code: where a copy's original went into another declaration, or took
+// another fiscal code, its rows are there. A recorded copy of a declaration standing (or of one
+// not told) is none: its original is offered for it, or nothing is told of it. Reads every
+// certification and fee once: it runs only as the clerk is asked.
+QList<std::pair<QString, QString>> holdersOf(db::Database &database, const QString &cfd,
+                                             const QStringList &payees)
+{
+    QList<std::pair<QString, QString>> found;
+    if (payees.isEmpty())
+        return found;
+    const QSet<QString> wanted(payees.cbegin(), payees.cend());
+    // Of each company code and fiscal code, the wanted payees its rows carry.
+    QHash<QString, QSet<QString>> carried;
+    const auto companyKey = [](const QString &codazi, const QString &fiscalCode) {
+        return codazi.toUpper() + u'|' + fiscalCode.toUpper();
+    };
+    for (const char *table : {"QUADROLDIP1", "QUADROLAUT"}) {
+        db::Recordset rs =
+            database.openQuery(QStringLiteral("SELECT DISTINCT CODAZI, CFD, CFP FROM ") +
+                                   QLatin1String(table) + QStringLiteral(" WHERE CFD <> ?"),
+                               {cfd});
+        for (; !rs.eof(); rs.moveNext()) {
+            const QString payee = payeeKey(rs.text(QStringLiteral("CFP")));
+            if (wanted.contains(payee))
+                carried[companyKey(rs.text(QStringLiteral("CODAZI")),
+                                   rs.text(QStringLiteral("CFD")))]
+                    .insert(payee);
+        }
+        rs.close();
+    }
+    if (carried.isEmpty())
+        return found;
+    QList<std::pair<QString, QString>> covers;
+    db::Recordset rs = database.openQuery(
+        QStringLiteral("SELECT CODAZI, CFD FROM FRONTESPIZIO WHERE CFD <> ? ORDER BY CODAZI, CFD"),
+        {cfd});
+    for (; !rs.eof(); rs.moveNext())
+        covers.append({rs.text(QStringLiteral("CODAZI")), rs.text(QStringLiteral("CFD"))});
+    rs.close();
+    for (const auto &[codazi, fiscalCode] : std::as_const(covers)) {
+        if (!standingOriginal(database, codazi, fiscalCode).isEmpty())
+            continue;
+        QSet<QString> held;
+        for (const QString &code : declrows::companyCodes(database, codazi))
+            held.unite(carried.value(companyKey(code, fiscalCode)));
+        if (held.size() == wanted.size())
+            found.append({codazi, fiscalCode});
+    }
+    return found;
+}
+
+// The name a declaration's cover page gives, one of `cfd` first where the company code has two.
+QString coverName(db::Database &database, const QString &codazi, const QString &cfd,
+                  QString *foundCfd = nullptr)
+{
+    db::Recordset page = database.openQuery(
+        QStringLiteral("SELECT CFD, FR_2, FR_3, FR_14 FROM FRONTESPIZIO WHERE CODAZI = ? ORDER BY "
+                       "CFD <> ?, CFD LIMIT 1"),
+        {codazi, cfd});
+    QString name;
+    if (!page.eof()) {
+        name = declrows::coverPageName(page.text(QStringLiteral("FR_3")),
+                                       page.text(QStringLiteral("FR_2")),
+                                       page.text(QStringLiteral("FR_14")));
+        if (foundCfd)
+            *foundCfd = page.text(QStringLiteral("CFD"));
+    }
+    page.close();
+    return name;
+}
+
+// Of the cover page (codazi, cfd), a copy standing alone for its deleted original: that
+// original's company code; empty otherwise, or where the record does not keep it.
+QString standsForOf(db::Database &database, const QString &codazi, const QString &cfd)
+{
+    if (!hasTable(database) || !hasStandsFor(database) || !hasOriginal(database))
+        return {};
+    return database
+        .scalar(QStringLiteral("SELECT SOSTITUISCE FROM CARICATIDAFILE WHERE CODAZI = ? AND CFD = "
+                               "? AND ORIGINALE IS NULL"),
+                {codazi, cfd})
+        .toString();
+}
+
+// originals(), the payees of the rows the file brings read only where they are needed.
+QList<Original> originalsOf(db::Database &database, const QString &codazi, const QString &cfd,
+                            const std::function<QStringList()> &payees)
 {
     QList<Original> found;
     if (!hasTable(database))
@@ -154,25 +289,68 @@ QList<Original> originals(db::Database &database, const QString &codazi, const Q
             codes << stands;
     }
     codes.sort(Qt::CaseInsensitive);
-    for (const QString &code : std::as_const(codes)) {
-        db::Recordset page = database.openQuery(
-            QStringLiteral("SELECT FR_2, FR_3, FR_14 FROM FRONTESPIZIO WHERE CODAZI = ? ORDER BY "
-                           "CFD <> ?, CFD LIMIT 1"),
-            {code, cfd});
-        found.append({code, page.eof()
-                                ? QString()
-                                : declrows::coverPageName(page.text(QStringLiteral("FR_3")),
-                                                          page.text(QStringLiteral("FR_2")),
-                                                          page.text(QStringLiteral("FR_14")))});
-        page.close();
+    const auto add = [&](const QString &code, const QString &wantedCfd) {
+        Original o;
+        o.codazi = code;
+        QString pageCfd;
+        o.name = coverName(database, code, wantedCfd, &pageCfd);
+        if (!pageCfd.isEmpty() && pageCfd.compare(cfd, Qt::CaseInsensitive) != 0)
+            o.otherCfd = pageCfd;
+        o.standsFor = standsForOf(database, code, pageCfd.isEmpty() ? wantedCfd : pageCfd);
+        found.append(o);
+    };
+    for (const QString &code : std::as_const(codes))
+        add(code, cfd);
+    // Where no declaration of the code stands, the question is asked only of a recorded copy.
+    if (found.isEmpty() && !marked(database, codazi, cfd))
+        return found;
+    for (const auto &[code, fiscalCode] : holdersOf(database, cfd, payees())) {
+        const bool listed = std::any_of(found.cbegin(), found.cend(), [&code](const Original &o) {
+            return o.codazi.compare(code, Qt::CaseInsensitive) == 0;
+        });
+        if (!listed)
+            add(code, fiscalCode);
     }
     return found;
+}
+
+} // namespace
+
+QList<Original> originals(db::Database &database, const QString &codazi, const QString &cfd)
+{
+    return originalsOf(database, codazi, cfd, [&] { return reachedPayees(database, codazi, cfd); });
+}
+
+QList<Original> originals(db::Database &database, const QString &codazi, const QString &cfd,
+                          const QStringList &payees)
+{
+    return originalsOf(database, codazi, cfd, [&payees] { return filePayees(payees); });
+}
+
+QStringList filePayees(const QStringList &cfps)
+{
+    QSet<QString> found;
+    for (const QString &cfp : cfps)
+        found.insert(payeeKey(cfp));
+    dropUnknown(found);
+    QStringList sorted(found.cbegin(), found.cend());
+    sorted.sort();
+    return sorted;
 }
 
 bool isOriginal(db::Database &database, const QString &codazi, const QString &cfd,
                 const QString &original)
 {
     for (const Original &o : originals(database, codazi, cfd))
+        if (o.codazi.compare(original, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+bool isOriginal(db::Database &database, const QString &codazi, const QString &cfd,
+                const QString &original, const QStringList &payees)
+{
+    for (const Original &o : originals(database, codazi, cfd, payees))
         if (o.codazi.compare(original, Qt::CaseInsensitive) == 0)
             return true;
     return false;
@@ -226,18 +404,52 @@ std::optional<Answer> ask(const QString &title, const QString &heading, const QS
                           const QList<Original> &candidates)
 {
     using platform::CR;
-    QStringList lines;
-    for (const Original &o : candidates)
-        lines << o.codazi + QStringLiteral("  ") + o.name;
-    lines << QStringLiteral("N    ") + NONE;
-    const QString prompt =
-        heading + CR + CR +
-        QStringLiteral("Dichiarazioni in archivio con lo stesso codice fiscale:") + CR + CR +
-        lines.join(CR) + CR + CR +
-        QStringLiteral("Indicare il codice azienda della "
-                       "dichiarazione da cui e' stato scritto "
-                       "il file (la ") +
-        codazi + QStringLiteral(" sara' registrata come sua copia), oppure N per nessuna:");
+    QStringList sameCode, otherCode, standing;
+    for (const Original &o : candidates) {
+        if (o.otherCfd.isEmpty())
+            sameCode << o.codazi + QStringLiteral("  ") + o.name;
+        else
+            otherCode << o.codazi + QStringLiteral("  ") + o.name +
+                             QStringLiteral(" (codice fiscale ") + o.otherCfd.trimmed() + u')';
+        if (!o.standsFor.isEmpty())
+            standing << o.codazi + QStringLiteral(": copia di ") + o.standsFor +
+                            QStringLiteral(" cancellata, la sostituisce: un file scritto dalla ") +
+                            o.standsFor + QStringLiteral(" e' una copia della ") + o.codazi + u'.';
+    }
+    const QString none = QStringLiteral("N    ") + NONE;
+    QString prompt = heading + CR + CR;
+    if (candidates.isEmpty()) {
+        // Nothing to be a copy of: the clerk keeps it as a declaration of its own, or deletes it.
+        prompt += QStringLiteral("In archivio non c'e' alcuna dichiarazione da cui possa essere "
+                                 "stato scritto il file: nessuna con lo stesso codice fiscale, "
+                                 "ne' con un altro codice fiscale e le righe di tutti i "
+                                 "percettori del file.") +
+                  CR + CR + none + CR + CR + QStringLiteral("Indicare N: la ") + codazi +
+                  QStringLiteral(" sara' registrata come dichiarazione a se' e il file telematico "
+                                 "la scrivera'. Se e' una copia da non tenere, annullare e "
+                                 "cancellarla con 'Frontespizio' (\"Cancella dichiarazione\"):");
+    } else {
+        prompt += sameCode.isEmpty()
+                      ? QStringLiteral("Nessuna dichiarazione in archivio con lo stesso codice "
+                                       "fiscale.")
+                      : QStringLiteral("Dichiarazioni in archivio con lo stesso codice fiscale:") +
+                            CR + CR + sameCode.join(CR);
+        if (!otherCode.isEmpty())
+            prompt +=
+                CR + CR +
+                QStringLiteral("Dichiarazioni con un altro codice fiscale e le righe di tutti "
+                               "i percettori del file (quella da cui e' stato scritto vi "
+                               "puo' essere stata accorpata, o puo' avere cambiato codice "
+                               "fiscale):") +
+                CR + CR + otherCode.join(CR);
+        prompt += CR + none + CR + CR;
+        if (!standing.isEmpty())
+            prompt += standing.join(CR) + CR + CR;
+        prompt += QStringLiteral("Indicare il codice azienda della dichiarazione da cui e' stato "
+                                 "scritto il file (la ") +
+                  codazi +
+                  QStringLiteral(" sara' registrata come sua copia), oppure N per nessuna:");
+    }
     for (;;) {
         const QString typed = platform::InputBox(prompt, title).trimmed();
         if (typed.isEmpty())
@@ -252,10 +464,13 @@ std::optional<Answer> ask(const QString &title, const QString &heading, const QS
         for (const Original &o : candidates)
             if (number && o.codazi == code)
                 return Answer{Answer::Kind::CopyOf, o.codazi};
-        platform::MsgBox(QStringLiteral("Codice azienda ") + code +
-                             QStringLiteral(" non in elenco: indicare il codice di una delle "
-                                            "dichiarazioni elencate, oppure N per nessuna"),
-                         platform::vbInformation, title);
+        platform::MsgBox(
+            QStringLiteral("Codice azienda ") + code +
+                (candidates.isEmpty()
+                     ? QStringLiteral(" non in elenco: indicare N, oppure annullare")
+                     : QStringLiteral(" non in elenco: indicare il codice di una delle "
+                                      "dichiarazioni elencate, oppure N per nessuna")),
+            platform::vbInformation, title);
     }
 }
 
@@ -359,6 +574,23 @@ QString openCopyReason()
                           "accorpandola con 'Accorpamento filiali'");
 }
 
+QString openCopyCountNotice()
+{
+    return QStringLiteral("Di una copia di cui non si sa l'originale la creazione chiede, "
+                          "all'avvio, da quale dichiarazione e' stato scritto il file: se si "
+                          "risponde N la scrive, e i floppy vanno contati di nuovo.");
+}
+
+QString openCopyReason(db::Database &database, const QString &codazi, const QString &cfd)
+{
+    if (!originals(database, codazi, cfd).isEmpty())
+        return openCopyReason();
+    return QStringLiteral("copia ricaricata di cui non si sa l'originale, e nessuna dichiarazione "
+                          "in archivio puo' esserlo: non scritta; per scriverla rispondere N alla "
+                          "domanda che la generazione pone all'avvio, oppure cancellarla con "
+                          "'Frontespizio'");
+}
+
 std::optional<QString> originalOf(db::Database &database, const QString &codazi, const QString &cfd)
 {
     if (!hasTable(database))
@@ -413,6 +645,12 @@ void originalGone(db::Database &database, const QString &original)
         QStringLiteral("SELECT min(CODAZI) FROM CARICATIDAFILE WHERE ORIGINALE = ?"), {original});
     if (first.isNull())
         return;
+    // The one standing for it keeps which declaration it stands for, as the reload's question
+    // names it to a file of that declaration loaded back.
+    if (hasStandsFor(database))
+        database.execute(QStringLiteral("UPDATE CARICATIDAFILE SET SOSTITUISCE = ?2 WHERE CODAZI = "
+                                        "?1 AND ORIGINALE = ?2"),
+                         {first, original});
     database.execute(QStringLiteral("UPDATE CARICATIDAFILE SET ORIGINALE = CASE WHEN CODAZI = ?1 "
                                     "THEN NULL ELSE ?1 END WHERE ORIGINALE = ?2"),
                      {first, original});
@@ -475,9 +713,11 @@ void nameOriginals(db::Database &database)
 
 void bringUpToDate(db::Database &database)
 {
-    const bool originalsNamed = !hasTable(database) || hasOriginal(database);
+    const bool table = hasTable(database);
+    const bool originalsNamed = !table || hasOriginal(database);
+    const bool standsForKept = !table || hasStandsFor(database);
     const bool identitiesLasting = rowidentity::lasting(database);
-    if (originalsNamed && identitiesLasting)
+    if (originalsNamed && standsForKept && identitiesLasting)
         return;
     try {
         // Each step brings its own part up to date, all in one transaction: a failure leaves the
@@ -487,6 +727,11 @@ void bringUpToDate(db::Database &database)
             rowidentity::makeLasting(database);
         if (!originalsNamed)
             nameOriginals(database);
+        // Which deleted original a copy standing alone stood for was not kept before: it stays
+        // unsaid.
+        if (!standsForKept)
+            database.execute(QStringLiteral("ALTER TABLE CARICATIDAFILE ADD COLUMN SOSTITUISCE "
+                                            "TEXT COLLATE NOCASE"));
         transaction.commit();
     } catch (const db::DbError &) {
         // Read-only, or held by another program's write beyond the wait: the record is read as

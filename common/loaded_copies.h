@@ -8,17 +8,19 @@
 // The original is the declaration the file was written from, and only the clerk can tell it:
 // wherever a declaration of the file's fiscal code stands, the reload asks (ask) which one of them,
 // each taken for what it stands for (a recorded copy whose original stands for that original, any
-// other for itself), or none: a declaration of another company of the code (a branch, or a
-// declaration deleted and loaded again), which is loaded as a declaration of its own and is no
-// copy. A copy of a copy is thus a copy of the first's original, and a reload over a recorded copy
-// leaves it a copy of the same original.
+// other for itself), or a declaration of another fiscal code holding rows of every payee of the
+// file (the original merged into it, or given its code), or none: a declaration of another company
+// of the code (a branch, or a declaration deleted and loaded again that no copy stands for), which
+// is loaded as a declaration of its own and is no copy. A copy of a copy is thus a copy of the
+// first's original, and a reload over a recorded copy leaves it a copy of the same original.
 //
 // The record goes with the cover page (deleted, or merged into another), and where the cover page
 // absorbs a declaration that is not recorded: its rows are then no longer the file's alone. The
 // original is followed by its company code: through a change of its fiscal code it stays, through
 // a merge it becomes the absorbing declaration (which holds its rows from then on); with its
-// deletion the first of its copies (the lowest code) stands for it as a declaration of its own and
-// the others become copies of that one, so that the rows count once.
+// deletion the first of its copies (the lowest code) stands for it as a declaration of its own, the
+// record keeping which declaration it stands for (the question names it so), and the others become
+// copies of that one, so that the rows count once.
 //
 // A copy's original may be open: recorded as a copy, but nobody has told of which declaration yet
 // (OPEN_ORIGINAL in ORIGINALE, never a company code). A year database made before the record named
@@ -31,8 +33,8 @@
 // A year database made before the record existed lacks its table, and no program makes tables:
 // there nothing is recorded and nothing is found, and the rows read as any other declaration's.
 // One made before the original was recorded gains it the first time a program opens it
-// (bringUpToDate); where it cannot be written then (a read-only file, a lock held), the record is
-// read as the update would have filled it.
+// (bringUpToDate), filled only where rows tell it; where it cannot be written then (a read-only
+// file, a lock held), the record is read as the update would have filled it.
 //
 // Every value reaches the database as a bound parameter.
 
@@ -61,16 +63,30 @@ struct Original
 {
     QString codazi;
     QString name;
+    // Its fiscal code where it is not the copy's (the original merged into it, or given its code).
+    QString otherCfd = {};
+    // Where it is a copy standing for its deleted original: that original's company code.
+    QString standsFor = {};
 };
 // The declarations a file of the declarant `cfd`, loaded now under the company code `codazi`, may
 // have been written from, by company code: those standing under `cfd` but `codazi`, each taken for
-// what it stands for (a copy whose original is open for itself). None: the load is no copy. Reads
-// only.
+// what it stands for (a copy whose original is open for itself); then, where one of them stands or
+// (codazi, cfd) is a recorded copy, those of another fiscal code that reach rows of every one of
+// `payees` (as filePayees gives them), no copy of a declaration standing among them. None: the
+// load is no copy. Reads only.
+QList<Original> originals(db::Database &database, const QString &codazi, const QString &cfd,
+                          const QStringList &payees);
+// The same, the payees those of the certifications and fees (codazi, cfd) reaches: a copy's own.
 QList<Original> originals(db::Database &database, const QString &codazi, const QString &cfd);
+// The payees' fiscal codes of a copy's certifications and fees as originals() compares them:
+// trimmed, in upper case, once each, sorted; a placeholder for a payee without a code dropped.
+QStringList filePayees(const QStringList &cfps);
 // Whether `original` is among originals(): a step that asked the clerk checks so inside its
 // transaction, as another program may have merged, deleted or re-coded the one named meanwhile.
 bool isOriginal(db::Database &database, const QString &codazi, const QString &cfd,
                 const QString &original);
+bool isOriginal(db::Database &database, const QString &codazi, const QString &cfd,
+                const QString &original, const QStringList &payees);
 
 // The clerk's answer to which declaration a file was written from.
 struct Answer
@@ -85,9 +101,12 @@ struct Answer
 };
 // The question, in one box the scripted dialogs answer as any input box: `heading` says what is
 // asked of (the file to load, or a copy whose original is open), then every candidate by company
-// code and name and "N" for none. The clerk types a code of the list (a code typed short, "5", is
-// the list's "005") or N; another code is refused and asked again. Nothing is preselected.
-// std::nullopt when the clerk cancels. `codazi` is the code the copy has or will have.
+// code and name (those of another fiscal code apart, with their code) and "N" for none, and of a
+// copy standing for a deleted original, which one. The clerk types a code of the list (a code
+// typed short, "5", is the list's "005") or N; another code is refused and asked again. Nothing is
+// preselected. With no candidate the box says so, and that N keeps the copy as a declaration of
+// its own (one not to be kept is deleted with the cover page's program). std::nullopt when the
+// clerk cancels. `codazi` is the code the copy has or will have.
 std::optional<Answer> ask(const QString &title, const QString &heading, const QString &codazi,
                           const QList<Original> &candidates);
 // The closing words of a load the clerk answered: `answer` of the declaration loaded under
@@ -114,8 +133,16 @@ bool settleOpen(db::Database &database, const QString &title, const QString &cod
 // Why the branch merge refuses a copy whose original is open, as the absorbing declaration or a
 // branch.
 QString openCopyRefused(const QString &codazi);
-// What the telematic run says of a copy it leaves out because its original is open.
+// What the telematic run says of a copy it leaves out because its original is open: the merge
+// tells it.
 QString openCopyReason();
+// The same of the copy (codazi, cfd): where no declaration may be its original (originals() finds
+// none), nothing is to be merged with, and the step is the run's own question answered N, or the
+// copy's deletion.
+QString openCopyReason(db::Database &database, const QString &codazi, const QString &cfd);
+// What the diskette count says after naming such a copy: the run asks about it as it begins, and
+// writes it where the clerk keeps it as a declaration of its own, so that the count falls short.
+QString openCopyCountNotice();
 
 // Whether the cover page (codazi, cfd) is recorded as a copy.
 bool marked(db::Database &database, const QString &codazi, const QString &cfd);
@@ -135,7 +162,7 @@ QString standingOriginal(db::Database &database, const QString &codazi, const QS
 // rows itself.
 void originalMerged(db::Database &database, const QString &original, const QString &absorbing);
 // The declaration `original` was deleted: the first of its copies by company code stands alone,
-// and the others are copies of it.
+// recorded as standing for `original`, and the others are copies of it.
 void originalGone(db::Database &database, const QString &original);
 // What the deletion of the declaration `original` asks with: which copy of it stands for it
 // afterwards (originalGone), named, and which others become that one's copies. Empty where it has
@@ -144,15 +171,19 @@ QString standInNotice(db::Database &database, const QString &original);
 // Follows the cover page (codazi, oldCfd) to its corrected fiscal code newCfd.
 void follow(db::Database &database, const QString &codazi, const QString &oldCfd,
             const QString &newCfd);
-// A year database made before the record named each copy's original gains the column, in one
-// transaction. Each copy's original is filled where the archive tells it: the one declaration of
-// its fiscal code that is no copy; where there are several, or none stands (merged away, given
-// another fiscal code), the one declaration that is no copy whose rows of the copy's keys (the
-// payees of its certifications, the periods of its section ST lines) are the copy's, with the same
-// amounts to the euro, where exactly one is; otherwise the original is left open for the clerk. A
-// database that cannot be written now is left as it is, and read as the update would have filled
-// it: the next program that opens it tries again. In the same transaction, a separate step gives
-// a database made before rows had a lasting identity its identity column (rowidentity).
+// A year database made before the record named each copy's original, or which deleted original a
+// copy standing alone stands for, gains the columns, in one transaction. Each copy's original is
+// filled only where the archive's rows tell it: the one declaration that is no copy whose rows of
+// each of the copy's keys (the payees of its certifications and fees, the periods of its section ST
+// lines, its agents' included) carry the copy's figures to the euro, one of the copy's fiscal code
+// where one does, else one of another code (the original merged away, or given another fiscal
+// code). Otherwise (no rows, none or several alike) the original is left open for the clerk: being
+// the only declaration of the code that is no copy never tells it, as a real branch's file loaded
+// beside its head office, or a copy left standing for a deleted head office beside a real branch,
+// is the one such. Which original a standing copy stood for is not known: left unsaid. A database
+// that cannot be written now is left as it is, and read as the update would have filled it: the
+// next program that opens it tries again. In the same transaction, a separate step gives a database
+// made before rows had a lasting identity its identity column (rowidentity).
 void bringUpToDate(db::Database &database);
 // Lets go of the record of the cover page (codazi, cfd): it was deleted or merged, or absorbed a
 // declaration that is not recorded.

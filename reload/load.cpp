@@ -429,7 +429,7 @@ void checkAsRead(db::Database &database, const LoadContext &context)
     // named, and the copy would be recorded of a declaration that is not there.
     if (context.original.kind == loadedcopy::Answer::Kind::CopyOf &&
         !loadedcopy::isOriginal(database, context.CODAZICARICO, context.CFDCARICO,
-                                context.original.original))
+                                context.original.original, context.filePayees))
         throw Annulled(QStringLiteral("La dichiarazione ") + context.original.original +
                        QStringLiteral(", indicata come quella da cui e' stato scritto il "
                                       "file, non e' piu' tra quelle del codice fiscale ") +
@@ -440,8 +440,8 @@ void checkAsRead(db::Database &database, const LoadContext &context)
     // declaration of it now, or one fewer, and the answer may no longer hold.
     if (context.offered) {
         QStringList standing;
-        for (const loadedcopy::Original &o :
-             loadedcopy::originals(database, context.CODAZICARICO, context.CFDCARICO))
+        for (const loadedcopy::Original &o : loadedcopy::originals(
+                 database, context.CODAZICARICO, context.CFDCARICO, context.filePayees))
             standing << o.codazi;
         if (standing != *context.offered)
             throw Annulled(QStringLiteral("Le dichiarazioni del codice fiscale ") +
@@ -554,6 +554,17 @@ bool loadRun(db::Database &database, LoadContext &context,
 }
 
 } // namespace
+
+QStringList filePayeesOf(db::Database &database, const LoadContext &context)
+{
+    const StagedRows rows =
+        readStagedRows(database, context.CFDCARICO, context.rows, context.intake.get());
+    QStringList cfps;
+    for (const QChar type : {QLatin1Char('G'), QLatin1Char('H')})
+        for (const StagedSlot &slot : rows.byType.value(type))
+            cfps << slot.cfp;
+    return loadedcopy::filePayees(cfps);
+}
 
 void RICARICAMOD770(db::Database &database, LoadContext &context)
 {

@@ -120,6 +120,9 @@ struct LoadContext
     // The company codes the question offered (none where none stood), where the window read them:
     // the load checks they are those standing still, as the answer was given about them.
     std::optional<QStringList> offered;
+    // The payees of the file's certifications and fees (filePayeesOf), by which the question
+    // offered declarations of another fiscal code: the load reads those again by the same.
+    QStringList filePayees;
 };
 
 // No company code is left for a new agent.
@@ -149,6 +152,10 @@ bool companyCodeFree(db::Database &database, const QString &code);
 QStringList companyCodeCarriers(db::Database &database, const QString &code);
 // The first code from 001 that no row carries; empty when 001 to 999 are all taken.
 QString firstFreeCompanyCode(db::Database &database);
+
+// The payees of the certifications and fees the file carries for the declarant being loaded
+// (records G and H, its agents' included), as loadedcopy::filePayees gives them. Reads only.
+QStringList filePayeesOf(db::Database &database, const LoadContext &context);
 
 // Runs the loaders in order inside one transaction; a failure rolls everything back and is
 // thrown as LoadFailed. Of the parts not ticked to be appended, the rows of each party the file

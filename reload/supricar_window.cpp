@@ -598,13 +598,21 @@ bool SUPRICAR::chooseOriginal(bool existing)
 {
     loadContext.original = {};
     loadContext.offered.reset();
+    loadContext.filePayees.clear();
     // Over a declaration of the archive the question is asked only where it is a copy whose
     // original nobody has told: any other keeps what it is.
     if (existing &&
         !loadedcopy::originalOpen(DATABASE, loadContext.CODAZICARICO, loadContext.CFDCARICO))
         return true;
-    const QList<loadedcopy::Original> originals =
-        loadedcopy::originals(DATABASE, loadContext.CODAZICARICO, loadContext.CFDCARICO);
+    QList<loadedcopy::Original> originals =
+        loadedcopy::originals(DATABASE, loadContext.CODAZICARICO, loadContext.CFDCARICO, {});
+    // Where the question is asked, a declaration of another fiscal code holding rows of every
+    // payee of the file is offered too: the original merged into it, or given its code.
+    if (!originals.isEmpty() || existing) {
+        loadContext.filePayees = reload::filePayeesOf(DATABASE, loadContext);
+        originals = loadedcopy::originals(DATABASE, loadContext.CODAZICARICO, loadContext.CFDCARICO,
+                                          loadContext.filePayees);
+    }
     // What the clerk answers about, or that nothing was to be asked: the load checks it holds.
     loadContext.offered = QStringList();
     for (const loadedcopy::Original &o : originals)

@@ -237,7 +237,7 @@ void stageDeclarations(const QStringList &lines, const PartChoices &parts,
             DICHIARAZIONICOPIA.append(
                 c + u' ' + vb::Trim(d).leftJustified(16) + u' ' +
                 (loadedcopy::isOpen(original)
-                     ? loadedcopy::openCopyReason()
+                     ? loadedcopy::openCopyReason(DATABASE, c, d)
                      : leftout::copyOfReason(original, coverName(c, d), coverName(original))));
             AZIENDAESCLUSA.at(size_t(i)) = true;
             copies.insert(i);

@@ -6,6 +6,7 @@
 #include "file_writer.h"
 #include "floppy_writer.h"
 #include "generation_run.h"
+#include "left_out.h"
 #include "loaded_copies.h"
 #include "masks.h"
 #include "platform/dialogs.h"
@@ -251,10 +252,8 @@ void SUPMAGNE::buildControls()
     // The two rows taller than on the Windows version, as tall as the frame of an option's focus
     // needs to stay clear of its caption's letters, within the part of the frame that the frame
     // below leaves in sight.
-    const kit::Twips optionPlaces[4] = {{900, 45, 1545, 240},
-                                        {900, 315, 2505, 240},
-                                        {3390, 45, 2175, 240},
-                                        {3390, 315, 2205, 240}};
+    const kit::Twips optionPlaces[4] = {
+        {900, 45, 1545, 240}, {900, 315, 2505, 240}, {3390, 45, 2175, 240}, {3390, 315, 2205, 240}};
     for (int i = 0; i < 4; ++i)
         Option1[i] = kit::option(FrameTipoScarico, QStringLiteral("Option1_%1").arg(i),
                                  QString::fromLatin1(SEND_TYPE_CAPTIONS[i]), optionPlaces[i],
@@ -1408,5 +1407,19 @@ void SUPMAGNE::cmdcalcfloppy_Click()
                     QStringLiteral("Prima di effettuare la 'creazione per l'esportazione dei "
                                    "dati' assicurarsi di avere") +
                     CR + QStringLiteral("il numero dei floppy richiesto e gia formattati");
+    // The copies the count left out are named, with why: one whose original nobody has told is
+    // asked about as the run begins, and written there if the clerk keeps it as a declaration of
+    // its own, so that the count is then short.
+    if (!DICHIARAZIONICOPIA.isEmpty()) {
+        TESTOAPPOGGIO +=
+            CR + CR + leftout::copiesCountHeading() + CR + CR + DICHIARAZIONICOPIA.join(CR);
+        const bool open = std::any_of(
+            DICHIARAZIONICOPIA.cbegin(), DICHIARAZIONICOPIA.cend(), [](const QString &line) {
+                return loadedcopy::originalOpen(DATABASE, vb::Mid(line, 1, 3),
+                                                vb::Mid(line, 5, 16).leftJustified(16, u' '));
+            });
+        if (open)
+            TESTOAPPOGGIO += CR + CR + loadedcopy::openCopyCountNotice();
+    }
     MsgBox(TESTOAPPOGGIO, vbInformation, caption());
 }

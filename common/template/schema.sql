@@ -866,7 +866,8 @@ CREATE TABLE "TABAPPOSTAMPA" (
 CREATE TABLE "CARICATIDAFILE" (
     "CODAZI"    TEXT COLLATE NOCASE NOT NULL,   -- 3
     "CFD"       TEXT COLLATE NOCASE NOT NULL,   -- 16
-    "ORIGINALE" TEXT COLLATE NOCASE             -- 3: the declaration holding the original's rows
+    "ORIGINALE" TEXT COLLATE NOCASE,            -- 3: the declaration holding the original's rows
+    "SOSTITUISCE" TEXT COLLATE NOCASE           -- 3: of a copy standing alone, its deleted original
 );
 CREATE UNIQUE INDEX "CARICATIDAFILE__CHIAVE" ON "CARICATIDAFILE" ("CODAZI", "CFD");
 

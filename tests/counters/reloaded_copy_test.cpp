@@ -14,6 +14,7 @@
 #include "selective_import.h"
 #include "tests/support/choice_answers.h"
 #include "tests/support/copy_answer.h"
+#include "tests/support/layout_check.h"
 #include "written_office.h"
 
 #include <QFile>
@@ -58,9 +59,11 @@ protected:
                                                               "CODAZI = ? AND CFD = ?"),
                                                {code, context.CFDCARICO})
                                        .isValid();
-            if (!original.isEmpty())
+            if (!original.isEmpty()) {
                 context.original = {loadedcopy::Answer::Kind::CopyOf, original};
-            else if (newCover)
+                // The window reads the payees the question offered by.
+                context.filePayees = reload::filePayeesOf(DATABASE, context);
+            } else if (newCover)
                 context.original = copyOfTheOne(DATABASE, code, context.CFDCARICO);
             reload::RICARICAMOD770(DATABASE, context);
         }
@@ -447,6 +450,12 @@ TEST_F(ReloadedCopy, TheFirstCopyStandsForADeletedOriginal)
     openKeyedTables();
     EXPECT_EQ(originalOf("500"), QString()) << "stands for the declaration";
     EXPECT_EQ(originalOf("600"), QStringLiteral("500"));
+    // The question names it so to a file of 001 loaded back.
+    const QList<loadedcopy::Original> offered =
+        loadedcopy::originals(DATABASE, QStringLiteral("001"), key16(CFD_001));
+    ASSERT_EQ(offered.size(), 1);
+    EXPECT_EQ(offered.first().codazi, QStringLiteral("500"));
+    EXPECT_EQ(offered.first().standsFor, QStringLiteral("001"));
 
     branch::SxTotals totals;
     int asked = 0;
@@ -492,14 +501,15 @@ TEST_F(ReloadedCopy, ACopyMergedWithTheCopyStandingForItsOriginalIsACopyNoMore)
 }
 
 // A year database of before the record named each copy's original gains it the first time a
-// program opens it, told only where the archive tells it: a copy beside one declaration that is no
-// copy is of that one; beside several (a head office and its real branch), of the one whose rows of
-// the copy's keys are the copy's to the euro (the branch's 820,19 read back as 820, never the head
-// office's 6100,27), and open where none or both are; the copies of a declaration gone, whose rows
-// went to another fiscal code, of the declaration holding them where it alone does, and open
-// otherwise. Never the lowest, never "standing alone". The update is one step: failing half-way
-// (as on a file that cannot be written) it leaves the database as it was and the database opens
-// all the same; the record reads alike either way.
+// program opens it, told only where the archive's rows tell it: of the declaration that is no copy
+// whose rows of the copy's keys are the copy's to the euro (the branch's 820,19 read back as 820,
+// never the head office's 6100,27), and open where none or both are; one of the copy's fiscal code
+// first, else one of another code (the original's rows went there: its change of code, a merge).
+// Being the one declaration of the code that is no copy tells nothing: a real branch's file loaded
+// beside its head office, or a copy standing for a deleted head office beside a real branch, stays
+// open, and so does a copy without rows. Never the lowest, never "standing alone". The update is
+// one step: failing half-way (as on a file that cannot be written) it leaves the database as it
+// was and the database opens all the same; the record reads alike either way.
 TEST_F(ReloadedCopy, AnOlderDatabaseGainsTheOriginalsWhenFirstOpened)
 {
     const QString a = key16(CFD_001);
@@ -507,6 +517,10 @@ TEST_F(ReloadedCopy, AnOlderDatabaseGainsTheOriginalsWhenFirstOpened)
     const QString c = key16(QStringLiteral("11223344556"));
     const QString d = key16(QStringLiteral("22334455667"));
     const QString moved = key16(QStringLiteral("33445566778"));
+    const QString e = key16(QStringLiteral("44556677889"));
+    const QString f = key16(QStringLiteral("55667788990"));
+    const QString g = key16(QStringLiteral("66778899001"));
+    const QString recoded = key16(QStringLiteral("77889900112"));
     const QString open = loadedcopy::OPEN_ORIGINAL;
     closeTables();
     const auto olderRecord = [&] {
@@ -517,8 +531,9 @@ TEST_F(ReloadedCopy, AnOlderDatabaseGainsTheOriginalsWhenFirstOpened)
                                         "CARICATIDAFILE (CODAZI, CFD)"));
         DATABASE.execute(QStringLiteral("INSERT INTO CARICATIDAFILE (CODAZI, CFD) VALUES ('009', "
                                         "?1), ('008', ?1), ('007', ?1), ('600', ?2), ('500', ?2), "
-                                        "('701', ?3), ('400', ?4), ('401', ?4)"),
-                         {a, b, c, d});
+                                        "('701', ?3), ('400', ?4), ('401', ?4), ('105', ?5), "
+                                        "('209', ?6), ('309', ?7)"),
+                         {a, b, c, d, e, f, g});
     };
     olderRecord();
     DATABASE.execute(QStringLiteral("INSERT INTO FRONTESPIZIO (CODAZI, CFD, FR_3) VALUES ('001', "
@@ -526,8 +541,10 @@ TEST_F(ReloadedCopy, AnOlderDatabaseGainsTheOriginalsWhenFirstOpened)
                                     "('008', ?1, 'SEDE'), ('007', ?1, 'SEDE'), ('500', ?2, "
                                     "'ALTRA'), ('600', ?2, 'ALTRA'), ('700', ?3, 'UNA'), ('701', "
                                     "?3, 'UNA'), ('400', ?4, 'VIA'), ('401', ?4, 'VIA'), ('300', "
-                                    "?5, 'VIA')"),
-                     {a, b, c, d, moved});
+                                    "?5, 'VIA'), ('100', ?6, 'SEDE'), ('105', ?6, 'FILIALE'), "
+                                    "('205', ?7, 'FILIALE'), ('209', ?7, 'SEDE'), ('305', ?8, "
+                                    "'FILIALE'), ('309', ?8, 'SEDE'), ('310', ?9, 'SEDE')"),
+                     {a, b, c, d, moved, e, f, g, recoded});
     const auto certification = [](const char *codazi, const QString &cfd, const char *payee,
                                   double income) {
         DATABASE.execute(QStringLiteral("INSERT INTO QUADROLDIP1 (CODAZI, CFD, CFS, CFP, LDIP1_1, "
@@ -551,11 +568,25 @@ TEST_F(ReloadedCopy, AnOlderDatabaseGainsTheOriginalsWhenFirstOpened)
     certification("300", moved, "MOVEDX80A01H501D", 75.5);
     certification("400", d, "MOVEDX80A01H501D", 75);
     certification("401", d, "OTHERX80A01H501E", 12);
+    // A real branch's file loaded by an earlier release beside its head office, of other payees.
+    certification("100", e, "HEADXX80A01H501F", 500);
+    certification("105", e, "BRANCH80A01H501G", 300);
+    // A copy left standing for its deleted head office, beside a real branch.
+    certification("205", f, "BRANCH80A01H501G", 820.19);
+    certification("209", f, "HEADXX80A01H501F", 6100);
+    // The head office of 309 took another fiscal code (310) with its rows; its branch stayed.
+    certification("305", g, "BRANCH80A01H501G", 820.19);
+    certification("309", g, "HEADXX80A01H501F", 40);
+    certification("310", recoded, "HEADXX80A01H501F", 40.3);
     const auto named = [] {
         return DATABASE
-            .scalar(QStringLiteral("SELECT 1 FROM pragma_table_info('CARICATIDAFILE') WHERE name "
-                                   "= 'ORIGINALE'"))
-            .isValid();
+                   .scalar(QStringLiteral("SELECT 1 FROM pragma_table_info('CARICATIDAFILE') WHERE "
+                                          "name = 'ORIGINALE'"))
+                   .isValid() &&
+               DATABASE
+                   .scalar(QStringLiteral("SELECT 1 FROM pragma_table_info('CARICATIDAFILE') WHERE "
+                                          "name = 'SOSTITUISCE'"))
+                   .isValid();
     };
     const std::map<QString, QString> expected{
         {QStringLiteral("009"), QStringLiteral("005")}, // the branch's rows, to the euro
@@ -563,13 +594,17 @@ TEST_F(ReloadedCopy, AnOlderDatabaseGainsTheOriginalsWhenFirstOpened)
         {QStringLiteral("007"), open},                  // both alike
         {QStringLiteral("500"), open},                  // nothing standing, no rows
         {QStringLiteral("600"), open},
-        {QStringLiteral("701"), QStringLiteral("700")}, // the one declaration of its code
+        {QStringLiteral("701"), open},                  // no rows: nothing tells it
         {QStringLiteral("400"), QStringLiteral("300")}, // its rows went under another code
         {QStringLiteral("401"), open},                  // nobody holds its rows
         {QStringLiteral("005"), QStringLiteral("-")},   // no copy
+        {QStringLiteral("105"), open},                  // a real branch, beside its head office
+        {QStringLiteral("209"), open},                  // a head office's, beside a real branch
+        {QStringLiteral("309"), QStringLiteral("310")}, // its head office's, of another code now
     };
-    const QHash<QString, QString> cfdOf{{"009", a}, {"008", a}, {"007", a}, {"005", a}, {"500", b},
-                                        {"600", b}, {"701", c}, {"400", d}, {"401", d}};
+    const QHash<QString, QString> cfdOf{{"009", a}, {"008", a}, {"007", a}, {"005", a},
+                                        {"500", b}, {"600", b}, {"701", c}, {"400", d},
+                                        {"401", d}, {"105", e}, {"209", f}, {"309", g}};
     const auto originals = [&] {
         std::map<QString, QString> read;
         for (const auto &[code, original] : expected)
@@ -601,7 +636,7 @@ TEST_F(ReloadedCopy, AnOlderDatabaseGainsTheOriginalsWhenFirstOpened)
     reopen();
     EXPECT_FALSE(named());
     EXPECT_EQ(originals(), expected);
-    EXPECT_EQ(DATABASE.scalar(QStringLiteral("SELECT count(*) FROM CARICATIDAFILE")).toInt(), 8);
+    EXPECT_EQ(DATABASE.scalar(QStringLiteral("SELECT count(*) FROM CARICATIDAFILE")).toInt(), 11);
     DATABASE.execute(QStringLiteral("DROP TRIGGER HALFWAY"));
     reopen();
     EXPECT_TRUE(named());
@@ -669,7 +704,8 @@ TEST_F(ReloadedCopy, ACopyWhoseOriginalIsOpenIsToldBeforeItIsMerged)
                            "file.\r\rDichiarazioni in archivio con lo stesso codice "
                            "fiscale:\r\r001  SEDE\r005  FILIALE\rN    nessuna: e' la "
                            "dichiarazione di un'altra ditta con questo codice fiscale (una "
-                           "filiale, o una dichiarazione cancellata e ricaricata)\r\rIndicare "
+                           "filiale, o una dichiarazione cancellata e ricaricata che nessuna "
+                           "dell'elenco sostituisce)\r\rIndicare "
                            "il codice azienda della dichiarazione da cui e' stato scritto il "
                            "file (la 009 sara' registrata come sua copia), oppure N per "
                            "nessuna:"));
@@ -681,6 +717,195 @@ TEST_F(ReloadedCopy, ACopyWhoseOriginalIsOpenIsToldBeforeItIsMerged)
         EXPECT_EQ(loadedcopy::originalOf(DATABASE, QStringLiteral("009"), a), c.original);
     }
     openKeyedTables();
+}
+
+// An older database's record, made as an earlier release made it: the copies, no original.
+void olderRecord(const QList<std::pair<QString, QString>> &copies)
+{
+    DATABASE.execute(QStringLiteral("DROP TABLE CARICATIDAFILE"));
+    DATABASE.execute(QStringLiteral("CREATE TABLE CARICATIDAFILE (CODAZI TEXT COLLATE NOCASE NOT "
+                                    "NULL, CFD TEXT COLLATE NOCASE NOT NULL)"));
+    DATABASE.execute(QStringLiteral("CREATE UNIQUE INDEX CARICATIDAFILE__CHIAVE ON CARICATIDAFILE "
+                                    "(CODAZI, CFD)"));
+    for (const auto &[codazi, cfd] : copies)
+        DATABASE.execute(QStringLiteral("INSERT INTO CARICATIDAFILE (CODAZI, CFD) VALUES (?, ?)"),
+                         {codazi, cfd});
+}
+
+// An employee certification of `payee` under the declarant's own code.
+void ownCertification(const char *codazi, const QString &cfd, const char *payee, double income)
+{
+    DATABASE.execute(QStringLiteral("INSERT INTO QUADROLDIP1 (CODAZI, CFD, CFS, CFP, LDIP1_1, "
+                                    "LDIP1_5) VALUES (?, ?2, ?2, ?, ?, 10)"),
+                     {QString::fromLatin1(codazi), cfd, QString::fromLatin1(payee), income});
+}
+
+// Head office 001 was deleted while its copy 009, loaded by an earlier release beside the real
+// branch 005, stood: the update cannot tell what 009 is, as 005's rows are not 009's. It leaves it
+// open, the merge refuses it until the clerk answers (the real branch offered, and "nessuna"), and
+// answered "nessuna" the merge adds both sections SX: 505 and 501 make 1006, every certification
+// stays.
+TEST_F(ReloadedCopy, AnOlderDatabasesCopyStandingForADeletedHeadOfficeIsAskedAndMergedWhole)
+{
+    const QString a = key16(CFD_001);
+    closeTables();
+    olderRecord({{QStringLiteral("009"), a}});
+    DATABASE.execute(QStringLiteral("INSERT INTO FRONTESPIZIO (CODAZI, CFD, FR_3) VALUES ('005', "
+                                    "?1, 'FILIALE'), ('009', ?1, 'SEDE')"),
+                     {a});
+    ownCertification("005", a, "BRANCH80A01H501G", 820.19);
+    ownCertification("009", a, "HEADXX80A01H501F", 6100);
+    DATABASE.execute(QStringLiteral("INSERT INTO QUADROSX (CODAZI, CFD, SEQ, SX_1, SX_8) VALUES "
+                                    "('005', ?1, '001', 501, '1'), ('009', ?1, '001', 505, '1')"),
+                     {a});
+    CHIUDIDATABASE();
+    office.openYearDatabase();
+    EXPECT_TRUE(loadedcopy::originalOpen(DATABASE, QStringLiteral("009"), a))
+        << loadedcopy::originalOf(DATABASE, QStringLiteral("009"), a)
+               .value_or(QStringLiteral("no copy"))
+               .toStdString();
+    branch::SxTotals totals;
+    EXPECT_THROW(branch::mergeBranches(DATABASE, {QStringLiteral("005"), a},
+                                       {{QStringLiteral("009"), a}}, totals),
+                 branch::MergeRefused);
+
+    office.dialogs.clear();
+    office.dialogs.answerInput(QStringLiteral("N"));
+    EXPECT_TRUE(loadedcopy::settleOpen(DATABASE, QStringLiteral("Titolo"), QStringLiteral("009"), a,
+                                       QStringLiteral("annullato")));
+    EXPECT_EQ(office.dialogs.pending(), 0);
+    ASSERT_EQ(office.dialogs.shown().size(), 1);
+    EXPECT_TRUE(office.dialogs.shown().first().text.contains(
+        QStringLiteral("fiscale:\r\r005  FILIALE\rN    nessuna: ")))
+        << office.dialogs.shown().first().text.toStdString();
+    EXPECT_EQ(loadedcopy::originalOf(DATABASE, QStringLiteral("009"), a), std::nullopt);
+
+    totals.clear();
+    int asked = 0;
+    const branch::MergeOutcome outcome =
+        branch::mergeBranches(DATABASE, {QStringLiteral("005"), a}, {{QStringLiteral("009"), a}},
+                              totals, txtest::picking(txtest::Pick::All, &asked));
+    ASSERT_TRUE(outcome.done);
+    EXPECT_DOUBLE_EQ(DATABASE
+                         .scalar(QStringLiteral("SELECT SX_1 FROM QUADROSX WHERE CODAZI = '005' "
+                                                "AND SEQ = '001'"))
+                         .toDouble(),
+                     1006);
+    EXPECT_EQ(
+        DATABASE.scalar(QStringLiteral("SELECT count(*) FROM QUADROLDIP1 WHERE CODAZI = '005'"))
+            .toInt(),
+        2);
+    openKeyedTables();
+}
+
+// A copy whose original went into a declaration of another fiscal code (merged there) is told
+// with the question all the same: beside the declarations of its code, it offers those of
+// another code that hold rows of every one of its payees (never one sharing a payee or two), and
+// the answer records the copy of that one. A copy that nothing may be a copy of is told so, with
+// what clears it: N keeps it as a declaration of its own; the run names it so.
+TEST_F(ReloadedCopy, AnOpenCopyIsOfferedTheDeclarationsHoldingItsPayeesUnderAnyCode)
+{
+    const QString a = key16(CFD_001);
+    const QString b = key16(QStringLiteral("09876543210"));
+    const QString c = key16(QStringLiteral("11223344556"));
+    const QString d = key16(QStringLiteral("22334455667"));
+    closeTables();
+    DATABASE.execute(QStringLiteral("INSERT INTO FRONTESPIZIO (CODAZI, CFD, FR_3) VALUES ('001', "
+                                    "?1, 'SEDE'), ('009', ?1, 'COPIA'), ('003', ?2, 'GAMMA'), "
+                                    "('004', ?3, 'DELTA'), ('019', ?4, 'SOLA')"),
+                     {a, b, c, d});
+    for (const auto &[codazi, cfd] : {std::pair{"009", a}, std::pair{"019", d}})
+        loadedcopy::mark(DATABASE, QString::fromLatin1(codazi), cfd, loadedcopy::OPEN_ORIGINAL);
+    ownCertification("009", a, "PAYONE80A01H501A", 100);
+    ownCertification("009", a, "PAYTWO80A01H501B", 200);
+    // 009's original went into 003, which holds its own worker too.
+    ownCertification("003", b, "PAYONE80A01H501A", 100);
+    ownCertification("003", b, "PAYTWO80A01H501B", 200);
+    ownCertification("003", b, "GAMMAX80A01H501C", 300);
+    // 004 pays one of them as well.
+    ownCertification("004", c, "PAYONE80A01H501A", 100);
+    ownCertification("019", d, "SOLAXX80A01H501D", 50);
+
+    office.dialogs.clear();
+    office.dialogs.answerInput(QStringLiteral("3"));
+    EXPECT_TRUE(loadedcopy::settleOpen(DATABASE, QStringLiteral("Titolo"), QStringLiteral("009"), a,
+                                       QStringLiteral("annullato")));
+    EXPECT_EQ(office.dialogs.pending(), 0);
+    ASSERT_EQ(office.dialogs.shown().size(), 1);
+    EXPECT_EQ(office.dialogs.shown().first().text,
+              QStringLiteral(
+                  "La dichiarazione 009 COPIA (codice fiscale 01234567890) e' stata caricata dal "
+                  "file accanto ad altre dello stesso codice fiscale, e non e' registrato da quale "
+                  "dichiarazione e' stato scritto il file.\r\rDichiarazioni in archivio con lo "
+                  "stesso codice fiscale:\r\r001  SEDE\r\rDichiarazioni con un altro codice "
+                  "fiscale e le righe di tutti i percettori del file (quella da cui e' stato "
+                  "scritto vi puo' essere stata accorpata, o puo' avere cambiato codice "
+                  "fiscale):\r\r003  GAMMA (codice fiscale 09876543210)\rN    nessuna: e' la "
+                  "dichiarazione di un'altra ditta con questo codice fiscale (una filiale, o una "
+                  "dichiarazione cancellata e ricaricata che nessuna dell'elenco "
+                  "sostituisce)\r\rIndicare il codice azienda della dichiarazione da cui e' "
+                  "stato scritto il file (la 009 sara' registrata come sua copia), oppure N per "
+                  "nessuna:"));
+    if (!qEnvironmentVariable("TX_SCREENSHOTS").isEmpty())
+        txtest::inputScreenshot(office.dialogs.shown().first().title,
+                                office.dialogs.shown().first().text,
+                                QStringLiteral("open_copy_question_other_code"));
+    EXPECT_EQ(loadedcopy::originalOf(DATABASE, QStringLiteral("009"), a), QStringLiteral("003"));
+    EXPECT_EQ(loadedcopy::standingOriginal(DATABASE, QStringLiteral("009"), a),
+              QStringLiteral("003"))
+        << "left out of a run beside 003";
+
+    // Nothing to merge with: told so, and the run says what clears it.
+    const QString told = loadedcopy::openCopyReason(DATABASE, QStringLiteral("019"), d);
+    EXPECT_EQ(told, QStringLiteral("copia ricaricata di cui non si sa l'originale, e nessuna "
+                                   "dichiarazione in archivio puo' esserlo: non scritta; per "
+                                   "scriverla rispondere N alla domanda che la generazione pone "
+                                   "all'avvio, oppure cancellarla con 'Frontespizio'"));
+    EXPECT_FALSE(told.contains(QStringLiteral("Accorpamento"))) << "nothing to merge with";
+    office.dialogs.clear();
+    office.dialogs.answerInput(QStringLiteral("N"));
+    EXPECT_TRUE(loadedcopy::settleOpen(DATABASE, QStringLiteral("Titolo"), QStringLiteral("019"), d,
+                                       QStringLiteral("annullato")));
+    EXPECT_EQ(office.dialogs.pending(), 0);
+    ASSERT_EQ(office.dialogs.shown().size(), 1);
+    EXPECT_EQ(office.dialogs.shown().first().text,
+              QStringLiteral(
+                  "La dichiarazione 019 SOLA (codice fiscale 22334455667) e' stata caricata dal "
+                  "file accanto ad altre dello stesso codice fiscale, e non e' registrato da quale "
+                  "dichiarazione e' stato scritto il file.\r\rIn archivio non c'e' alcuna "
+                  "dichiarazione da cui possa essere stato scritto il file: nessuna con lo stesso "
+                  "codice fiscale, ne' con un altro codice fiscale e le righe di tutti i "
+                  "percettori del file.\r\rN    nessuna: e' la dichiarazione di un'altra ditta "
+                  "con questo codice fiscale (una filiale, o una dichiarazione cancellata e "
+                  "ricaricata che nessuna dell'elenco sostituisce)\r\rIndicare N: la 019 sara' "
+                  "registrata come dichiarazione a se' e il file telematico la scrivera'. Se e' "
+                  "una copia da non tenere, annullare e cancellarla con 'Frontespizio' "
+                  "(\"Cancella dichiarazione\"):"));
+    if (!qEnvironmentVariable("TX_SCREENSHOTS").isEmpty())
+        txtest::inputScreenshot(office.dialogs.shown().first().title,
+                                office.dialogs.shown().first().text,
+                                QStringLiteral("open_copy_question_nothing"));
+    EXPECT_EQ(loadedcopy::originalOf(DATABASE, QStringLiteral("019"), d), std::nullopt);
+    openKeyedTables();
+}
+
+// The office's declaration took another fiscal code after its file was written, and a real branch
+// stands under the code of before: its file loaded again there may be named the copy of the
+// declaration of the new code, which holds every payee of the file; the copy is recorded of it.
+TEST_F(ReloadedCopy, AFileOfADeclarationThatTookAnotherCodeLoadsAsItsCopy)
+{
+    const QString path = writeSampleFile();
+    const QString moved = key16(QStringLiteral("07777777770"));
+    closeTables();
+    cover::CAMBIACF(DATABASE, QStringLiteral("001"), key16(CFD_001), moved);
+    DATABASE.execute(
+        QStringLiteral("INSERT INTO FRONTESPIZIO (CODAZI, CFD, FR_3) VALUES ('005', ?, "
+                       "'FILIALE')"),
+        {key16(CFD_001)});
+    reloadUnder(path, QStringLiteral("009"), false, QStringLiteral("001"));
+    EXPECT_EQ(originalOf("009"), QStringLiteral("001"));
+    EXPECT_EQ(loadedcopy::standingOriginal(DATABASE, QStringLiteral("009"), key16(CFD_001)),
+              QStringLiteral("001"));
 }
 
 } // namespace

@@ -942,7 +942,8 @@ TEST_F(ReloadWindow, TheClerkNamesWhichDeclarationOfTheFiscalCodeTheFileWasWritt
                        "da caricare con il codice azienda 009.\r\rDichiarazioni in archivio con "
                        "lo stesso codice fiscale:\r\r001  ALFA SRL\r005  ALFA FILIALE\rN    "
                        "nessuna: e' la dichiarazione di un'altra ditta con questo codice fiscale "
-                       "(una filiale, o una dichiarazione cancellata e ricaricata)\r\rIndicare il "
+                       "(una filiale, o una dichiarazione cancellata e ricaricata che nessuna "
+                       "dell'elenco sostituisce)\r\rIndicare il "
                        "codice azienda della dichiarazione da cui e' stato scritto il file (la 009 "
                        "sara' registrata come sua copia), oppure N per nessuna:");
     for (const Case &c : cases) {
@@ -1000,6 +1001,57 @@ TEST_F(ReloadWindow, TheClerkNamesWhichDeclarationOfTheFiscalCodeTheFileWasWritt
             txtest::inputScreenshot(boxes.first().title, boxes.first().text,
                                     QStringLiteral("txreload_question_written_from"));
     }
+}
+
+// Declaration 002 was deleted while its copy 009 stood: 009 stands for it. 002's own file loaded
+// back is offered 009, named as the copy that stands for the deleted 002, and "N" no longer
+// speaks of that case: answered with 009, the file is its copy, and no row is filed twice.
+TEST_F(ReloadWindow, TheQuestionNamesTheCopyStandingForADeletedDeclaration)
+{
+    office->openYearDatabase();
+    DATABASE.execute(QStringLiteral("INSERT INTO FRONTESPIZIO (CODAZI, CFD, FR_3) VALUES ('005', "
+                                    "?1, 'ALFA FILIALE'), ('009', ?1, 'ALFA SRL')"),
+                     {COMPANY});
+    loadedcopy::mark(DATABASE, QStringLiteral("009"), COMPANY, QStringLiteral("002"));
+    loadedcopy::originalGone(DATABASE, QStringLiteral("002"));
+    ASSERT_EQ(loadedcopy::standingOriginal(DATABASE, QStringLiteral("009"), COMPANY), QString());
+    CHIUDIDATABASE();
+    TelematicRecord b(QLatin1Char('B'), COMPANY);
+    b.put(139, 60, QStringLiteral("ALFA SRL"));
+    TelematicRecord e(QLatin1Char('E'), COMPANY);
+    e.slot(QStringLiteral("ST002001"), QStringLiteral("122006"));
+    writeFile(office->archive(), QStringLiteral("MOD77007.001"), txtest::telematicFile({b, e}));
+    open();
+    readFile(QStringLiteral("MOD77007.001"));
+    txtest::doubleClickLine(list("List1"), 0);
+    type("Text2", QStringLiteral("2"));
+    office->dialogs.clear();
+    office->dialogs.answerInput(QStringLiteral("9"));
+    office->dialogs.answer(vbOK);
+    click(QStringLiteral("CmdConferma_1"));
+    EXPECT_EQ(office->dialogs.pending(), 0);
+    const QList<txtest::Box> &boxes = office->dialogs.shown();
+    ASSERT_EQ(boxes.size(), 2);
+    EXPECT_TRUE(boxes.first().isInput);
+    EXPECT_EQ(boxes.first().text,
+              QStringLiteral(
+                  "Il file porta la dichiarazione di ALFA SRL (codice fiscale 01234567890), da "
+                  "caricare con il codice azienda 002.\r\rDichiarazioni in archivio con lo stesso "
+                  "codice fiscale:\r\r005  ALFA FILIALE\r009  ALFA SRL\rN    nessuna: e' la "
+                  "dichiarazione di un'altra ditta con questo codice fiscale (una filiale, o una "
+                  "dichiarazione cancellata e ricaricata che nessuna dell'elenco "
+                  "sostituisce)\r\r009: copia di 002 cancellata, la sostituisce: un file scritto "
+                  "dalla 002 e' una copia della 009.\r\rIndicare il codice azienda della "
+                  "dichiarazione da cui e' stato scritto il file (la 002 sara' registrata come sua "
+                  "copia), oppure N per nessuna:"));
+    EXPECT_EQ(loadedcopy::originalOf(DATABASE, QStringLiteral("002"), COMPANY),
+              QStringLiteral("009"));
+    EXPECT_EQ(loadedcopy::standingOriginal(DATABASE, QStringLiteral("002"), COMPANY),
+              QStringLiteral("009"))
+        << "the telematic run leaves the file's copy out beside 009";
+    if (!qEnvironmentVariable("TX_SCREENSHOTS").isEmpty())
+        txtest::inputScreenshot(boxes.first().title, boxes.first().text,
+                                QStringLiteral("txreload_question_standing_copy"));
 }
 
 // A copy of a declaration loaded beside it presents none of the original's agents: the load

@@ -307,11 +307,12 @@ TEST_F(FiledOnce, RowsOfAnotherCompanyUnderALeftOutCopyAreNamed)
 
 // What the files carry more than once is named from the figures the records carry, one line for
 // each payee, fee payee or period and finding: the same figures twice under one certifying code
-// (in two places, or twice in one company code), told to be kept once; the same figures under two
-// codes, told to be checked; figures that differ under one code in two places, told apart as two
-// certifications, never as one twice. Figures that differ under two codes are no finding. An
-// employee's module is compared whole: two certifications of one payee in one module show no
-// income on the second, so the file cannot show them the same.
+// (in two places, or twice in one company code), where two real payments of equal amounts may
+// stand; the same figures under two codes (a code corrected, a merger year, two agents who paid
+// alike); figures that differ under one code in two places, told apart as two certifications,
+// never as one twice. Each is told to be checked, none to be deleted. Figures that differ under two
+// codes are no finding. An employee's module is compared whole: two certifications of one payee in
+// one module show no income on the second, so the file cannot show them the same.
 TEST_F(FiledOnce, WhatTheFilesCarryMoreThanOnceIsNamedByWhatTheyCarry)
 {
     using Finding = leftout::FiledTwice::Finding;
@@ -323,11 +324,16 @@ TEST_F(FiledOnce, WhatTheFilesCarryMoreThanOnceIsNamedByWhatTheyCarry)
         "; programma 'Certificazioni Lavoro autonomo / Provvigioni / Redditi diversi'");
     const QString ST_PROGRAM = QStringLiteral("; programma 'Quadro ST'");
     const QString SAME = QStringLiteral("certificato due volte: ");
+    const QString SAME_FEE =
+        QStringLiteral("due compensi con gli stessi importi (possono essere due pagamenti veri): ");
+    const QString SAME_ST =
+        QStringLiteral("due righe con gli stessi importi (possono essere due versamenti veri): ");
     const QString TWO_CODES =
-        QStringLiteral("stessi importi sotto due codici fiscali: verificare che non sia la stessa "
-                       "certificazione - ");
-    const QString TWO_CODES_ST = QStringLiteral(
-        "stessi importi sotto due codici fiscali: verificare che non sia lo stesso versamento - ");
+        QStringLiteral("stessi importi sotto due codici fiscali (un codice corretto, una fusione, "
+                       "o due pagamenti veri): controllare - ");
+    const QString TWO_CODES_ST =
+        QStringLiteral("stessi importi sotto due codici fiscali (un codice corretto, una fusione, "
+                       "o due versamenti veri): controllare - ");
     const QString DIFFER =
         QStringLiteral("due certificazioni diverse dello stesso percettore: controllare - ");
     const QString DIFFER_ST =
@@ -348,12 +354,12 @@ TEST_F(FiledOnce, WhatTheFilesCarryMoreThanOnceIsNamedByWhatTheyCarry)
                                                    : DIFFER) +
                        employee + codes + places + EMPLOYEE_PROGRAM;
         if (kinds.contains(u'H'))
-            out << (finding == Finding::Same       ? SAME
+            out << (finding == Finding::Same       ? SAME_FEE
                     : finding == Finding::TwoCodes ? TWO_CODES
                                                    : DIFFER) +
                        fee + codes + places + FEE_PROGRAM;
         if (kinds.contains(u'E'))
-            out << (finding == Finding::Same       ? SAME
+            out << (finding == Finding::Same       ? SAME_ST
                     : finding == Finding::TwoCodes ? TWO_CODES_ST
                                                    : DIFFER_ST) +
                        period + codes + places + ST_PROGRAM;
@@ -465,13 +471,19 @@ TEST_F(FiledOnce, WhatTheFilesCarryMoreThanOnceIsNamedByWhatTheyCarry)
         EXPECT_EQ(named, c.twice) << named.join(u'\n').toStdString();
         // Nothing changes in what the files carry.
         EXPECT_TRUE(CERTIFICATIESCLUSI.isEmpty()) << CERTIFICATIESCLUSI.join(u'\n').toStdString();
-        // Only rows shown the same are told to be kept once.
+        // A paragraph for each finding, none telling to delete a row: two payments of equal
+        // amounts may both be real, as the row choice window says.
         const QStringList advice = leftout::filedTwiceAdvice(CERTIFICATIDUEVOLTE);
         EXPECT_EQ(advice.size(), c.findings.size());
-        for (const QString &paragraph : advice)
-            EXPECT_EQ(paragraph.contains(QStringLiteral("cancellare l'altra")),
-                      c.findings == QList<Finding>{Finding::Same})
+        for (const QString &paragraph : advice) {
+            EXPECT_FALSE(paragraph.contains(QStringLiteral("cancellar"), Qt::CaseInsensitive) ||
+                         paragraph.contains(QStringLiteral("lasciarne"), Qt::CaseInsensitive))
                 << paragraph.toStdString();
+            EXPECT_EQ(paragraph.contains(QStringLiteral("versamenti veri")) ||
+                          paragraph.contains(QStringLiteral("pagato davvero")),
+                      c.findings != QList<Finding>{Finding::Differ})
+                << paragraph.toStdString();
+        }
     }
 
     // The box names them beside the rows left out, with the step for each finding.
@@ -494,7 +506,7 @@ TEST_F(FiledOnce, WhatTheFilesCarryMoreThanOnceIsNamedByWhatTheyCarry)
     ASSERT_EQ(office.dialogs.shown().size(), 1);
     const QString box = office.dialogs.shown().first().text;
     EXPECT_TRUE(box.contains(
-        leftout::filedTwiceBoxHeading() + platform::CR + platform::CR + SAME + fee + ofAlfa +
+        leftout::filedTwiceBoxHeading() + platform::CR + platform::CR + SAME_FEE + fee + ofAlfa +
         QStringLiteral(", dich. 001 (2 righe)") + FEE_PROGRAM + platform::CR + DIFFER_ST + period +
         QStringLiteral(", codice fiscale ") + BETA +
         QStringLiteral(", dich. 002, dich. 002 ditta 018") + ST_PROGRAM + platform::CR))

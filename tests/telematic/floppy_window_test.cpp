@@ -6,6 +6,7 @@
 #include "database_access.h"
 #include "drive_user.h"
 #include "floppy_writer.h"
+#include "loaded_copies.h"
 #include "platform/printer.h"
 #include "supmagne_window.h"
 #include "telematic_records.h"
@@ -308,6 +309,37 @@ TEST_F(DisketteWindow, CountThenExportFillsThatManyDiskettes)
     EXPECT_EQ(field(diskettes[0].last(), 16, 9), QStringLiteral("000000755"));
     EXPECT_EQ(field(diskettes[1].last(), 16, 9), QStringLiteral("000000001"));
     EXPECT_EQ(field(diskettes[1][1], 2, 16), cf16(QStringLiteral("00000000756")));
+}
+
+// The count leaves out a copy the run leaves out, and names it: one whose original nobody has told
+// is asked about as the run begins and written there where the clerk keeps it as a declaration of
+// its own, so the count says that it may then fall short.
+TEST_F(DisketteWindow, TheCountNamesAnOpenCopyItLeavesOut)
+{
+    prepare(2);
+    window.reset();
+    office->openYearDatabase();
+    const QString cfd = cf16(QStringLiteral("00000000001"));
+    txtest::addRow(QStringLiteral("FRONTESPIZIO"),
+                   {{"CODAZI", "003"}, {"CFD", cfd}, {"FR_3", "Ditta 1"}, {"FR_14", ""}});
+    loadedcopy::mark(DATABASE, QStringLiteral("003"), cfd, loadedcopy::OPEN_ORIGINAL);
+    CHIUDIDATABASE();
+    window = std::make_unique<SUPMAGNE>();
+    window->load();
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    click(QStringLiteral("cmdseltutti"));
+    ASSERT_EQ(find<QListWidget>(QStringLiteral("List2"))->count(), 3);
+    user->answer(vbOK);
+    click(QStringLiteral("cmdcalcfloppy"));
+    ASSERT_EQ(user->texts().size(), 1);
+    EXPECT_EQ(user->texts().first(),
+              countMessage(1) +
+                  QStringLiteral("\r\rLe seguenti dichiarazioni non sono contate, perche' copie "
+                                 "caricate dal file:\r\r003 00000000001      ") +
+                  loadedcopy::openCopyReason() + QStringLiteral("\r\r") +
+                  loadedcopy::openCopyCountNotice());
+    EXPECT_EQ(staged(), 0);
 }
 
 TEST_F(DisketteWindow, CountStagesExactlyTheTickedPartsAndKeepsTheChoices)

@@ -131,7 +131,7 @@ const std::map<std::string, Strings> &expectedTables()
         {"SUPPMAGNETICO", {"CODAZI", "CFD", "CFS", "CFP", "SEQ", "SERVIZIO", "CAMPO"}},
         {"TABAPPOSTAMPA",
          {"NCOMUNICAZ", "CODAZI", "CFD", "CFS", "CFP", "SEQ", "stampato", "NCERTIF"}},
-        {"CARICATIDAFILE", {"CODAZI", "CFD", "ORIGINALE"}},
+        {"CARICATIDAFILE", {"CODAZI", "CFD", "ORIGINALE", "SOSTITUISCE"}},
         {"RELEASE", {"RELEASE"}},
         {"TABMIN_SA", {"cod_tmsA", "descr_tmsa"}},
         {"TABMIN_SB", {"cod_tmsb", "noresid_tmsb"}},
