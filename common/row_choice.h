@@ -66,6 +66,10 @@ struct Row
     // For a copy's row, the company code of the declaration that holds its original's rows now:
     // the original's own, or the one that absorbed it; empty where the original went.
     QString copyOf = {};
+    // A held row that stands under the fiscal code of another declaration than the one the rows
+    // brought of its company code go into (an agent's rows left under the declaration that
+    // presented it before): no row brought replaces it, and it stays or goes by its own tick.
+    bool underAnotherDeclarant = false;
 };
 
 // The rows of one key: the part ("Lav. dipendente", "Lav. autonomo", "Quadro ST"), the payee or
@@ -271,7 +275,8 @@ QString groupNote(const Group &group);
 inline constexpr const char *LOADED_WHO = "ditta %1 (caricata dal file)";
 
 // Whether a held row of the group goes because a row the step brings under its company code
-// stays: the replacement takes it, whatever its own tick.
+// stays: the replacement takes it, whatever its own tick (never a row under another declarant,
+// Row::underAnotherDeclarant).
 bool takenByReplacement(const Group &group, const Row &row);
 
 // The lines of the closing box: each key met, headed as the window heads it (with the payee's
