@@ -45,10 +45,10 @@
 //      meets an agent's rows with those another declaration of the agent's fiscal code certifies
 //      by it, a declaration's own rows with those of the agents of its code that another
 //      declaration presents, and, with draw A, an agent's rows with those the agent left under
-//      another declarant's fiscal code or under a code no cover page has, which a full import
-//      deletes no more); a merge
-//      shows section SX where a branch brings amounts to it, and a reloaded copy's merge where
-//      either side holds amounts, rows met or not;
+//      another declarant's fiscal code or under a code no cover page has, none of the export's
+//      declarations' codes, which a full import deletes no more); a merge shows section SX where
+//      a branch brings amounts to it, and a reloaded copy's merge where either side holds
+//      amounts, rows met or not;
 //  (h) the archive names each reloaded copy's original as the walk follows it on its own, never
 //      reading the archive's record: the declaration it wrote the file from (a head office or a
 //      real branch of one fiscal code; for a copy's file, that copy's original), which it names
@@ -72,7 +72,8 @@
 //  (j) no row the clerk typed is lost to an import: it goes only where the import's own
 //      deletion takes it (the rows of a declaration the export brings again, and its agents'
 //      under its fiscal code; the section and payees a selective run brings), where the import
-//      brings its key again under its company code and declarant, or where the clerk unticked it;
+//      brings its key again under its company code and declarant (or, under a code no cover page
+//      has, beside a record of its key the clerk keeps), or where the clerk unticked it;
 //  (k) a page of txsheetst held across an import or a reload stores nothing where the step took
 //      its line away or wrote it anew: no line added, none written over;
 //  (l) "Restano le righe di" never unticks the absorbing declaration's own section SX; pressed
@@ -102,9 +103,10 @@
 //  (A) an agent moved to another presenter by the registry's store, rows typed for it first
 //      under the presenter it leaves, which then takes another fiscal code, is merged into
 //      another declaration or is deleted, then a full import; with it the walk holds a full
-//      import to deleting an agent's rows under another declarant's code or under a code no
-//      cover page has only where the clerk unticks them, shown where the export brings their
-//      key again;
+//      import to deleting an agent's rows under another declarant's code only where the clerk
+//      unticks them, and under a code no cover page has only where the clerk unticks them or
+//      keeps a record of their key brought under their company code, which replaces them: both
+//      shown where the export brings their key again for the agent;
 //  (S) a page of txsheetst holding a line of a declaration, typed just before, across a full
 //      import or a reload of it, a box typed, then stored.
 // The suite's hundred seeds are walked in ten slices, tests of their own that ctest runs side by
@@ -165,7 +167,7 @@ using namespace txtest;
 // The checks (small letters) and draws (capital letters) the walk leaves out where
 // TX_ROW_WALK_SKIP is not set: those that meet a fault still open. TX_ROW_WALK_SKIP= (empty)
 // walks every draw and makes every check.
-const char *const LEFT_OUT = "ijklAS";
+const char *const LEFT_OUT = "il";
 
 // Section SX's lines as the walk's clerk ticks them, one declaration's section at a time: each
 // tick drawn from the seed.
@@ -3083,6 +3085,16 @@ protected:
         // under one no cover page has, of a key the import brings again under its company code,
         // and the rows brought of those keys: each shown (as "H|" or "B|" and Part::id).
         QStringList leftBehind;
+        // Of those, the rows under a code no cover page has, by Part::id, each with the records
+        // of its key brought under its company code (Part::id): a record the clerk keeps replaces
+        // the row, whatever its tick. Another declarant's rows stay or go by their own.
+        QMultiHash<QString, QString> replacedApart;
+        bool takenByRecord(const Row &r) const
+        {
+            const QList<QString> records = replacedApart.values(seqId(r.table, r.at("SEQ")));
+            return std::any_of(broughtTicked.cbegin(), broughtTicked.cend(),
+                               [&](const Part &p) { return records.contains(p.id); });
+        }
 
         QString presenter(const QString &code) const
         {
@@ -3894,6 +3906,8 @@ protected:
                             hold(r);
                             f.leftBehind << QStringLiteral("H|") + partOf(r, x).id
                                          << QStringLiteral("B|") + brought.id;
+                            if (!f.coversOf(r.cfd()))
+                                f.replacedApart.insert(partOf(r, x).id, brought.id);
                         }
                 }
                 if (met && b.id.isEmpty() &&
@@ -4018,11 +4032,15 @@ protected:
                     return goes();
                 if (importRule()) {
                     // Under a fiscal code no cover page has, the rows the declaration's company
-                    // left behind of a key it brings again. An agent's rows there, or under
-                    // another declarant's code, stay where the clerk does not untick them.
+                    // left behind of a key it brings again, and an agent's rows there beside a
+                    // record of their key the clerk kept, which replaces them. An agent's rows
+                    // there of other keys, or under another declarant's code, stay where the
+                    // clerk does not untick them.
                     if (r.codazi() == d && !f.coversOf(r.cfd()) &&
                         f.bringsUnder(d, r.family(), r.item()))
                         return goes();
+                    if (f.takenByRecord(r))
+                        return {true, {}, true};
                     continue;
                 }
                 // (Before that rule: the declaration's company rows under a code no cover page
@@ -4221,7 +4239,7 @@ protected:
                     ? moves(facts.edited.value(r.table + u'|' + r.codazi() + u'|' + r.at("SEQ")))
                     : stays();
             if (ft.mustGo && afterSeqs.contains(seqId(r.table, r.at("SEQ"))))
-                found << QStringLiteral("(f) unticked, still there: %1 SEQ %2")
+                found << QStringLiteral("(f) unticked (or replaced), still there: %1 SEQ %2")
                              .arg(QString::fromStdString(r.text()), r.at("SEQ"));
             if (ft.mayGo)
                 continue;
@@ -5315,7 +5333,7 @@ protected:
         for (const Row &r : before) {
             const QString id = seqId(r.table, r.at("SEQ"));
             if (!meets(r) || !typedRowIds.contains(id) || standing.contains(id) || f.unticked(r) ||
-                f.broughtAgain(r, targets))
+                f.broughtAgain(r, targets) || f.takenByRecord(r))
                 continue;
             bool taken = false;
             if (s.kind == Kind::FullImport) {
