@@ -298,18 +298,34 @@ QString periodOf(const QString &codazi)
 }
 
 // The company's fiscal code as the office holds it now (corrected, or changed on the cover page),
-// the export's otherwise: the payroll program is kept in step with the office.
+// the export's otherwise: the payroll program is kept in step with the office. A registry row of
+// an agent's company code that bears another company's export code is that company's, which a
+// reload gave the free code: the payroll keeps its own agent's code.
 QString currentCode(const QString &codazi)
 {
     const Company *c = companyOf(codazi);
     const bool declaration = c && !*c->presenter;
-    const QVariant held = DATABASE.scalar(
-        declaration ? QStringLiteral("SELECT CFD FROM FRONTESPIZIO WHERE CODAZI = ?")
-                    : QStringLiteral("SELECT CFS FROM ANAGSOSTITUTI WHERE CODAZI = ? ORDER BY CFS"),
+    const QString exportCode = c ? QString::fromLatin1(c->cf) : QString();
+    const auto anotherCompanys = [&exportCode](const QString &code) {
+        const auto bears = [&](const Company &o) {
+            return code == QLatin1String(o.cf) && exportCode != QLatin1String(o.cf);
+        };
+        return std::any_of(std::begin(DECLARATIONS), std::end(DECLARATIONS), bears) ||
+               std::any_of(std::begin(AGENTS), std::end(AGENTS), bears);
+    };
+    db::Recordset held = DATABASE.openQuery(
+        declaration ? QStringLiteral("SELECT CFD AS CODE FROM FRONTESPIZIO WHERE CODAZI = ?")
+                    : QStringLiteral("SELECT CFS AS CODE FROM ANAGSOSTITUTI WHERE CODAZI = ? "
+                                     "ORDER BY CFS"),
         {codazi});
-    if (held.isValid() && !held.isNull() && !held.toString().trimmed().isEmpty())
-        return held.toString().trimmed();
-    return c ? QString::fromLatin1(c->cf) : QString();
+    QString code;
+    for (; !held.eof() && code.isEmpty(); held.moveNext()) {
+        const QString found = held.text(QStringLiteral("CODE")).trimmed();
+        if (!found.isEmpty() && (declaration || !anotherCompanys(found)))
+            code = found;
+    }
+    held.close();
+    return code.isEmpty() ? exportCode : code;
 }
 
 // A row an import brings: its company code, declarant, agent (the declarant again for its own),
@@ -3818,9 +3834,11 @@ protected:
                 const QString x = b.cfs.trimmed().toUpper();
                 // An agent of its presenter's own code is filed with it: a declaration of that
                 // code beside it is a second one of the fiscal code, which no file carries with it.
+                // Only the rows it left under another declarant's code meet it.
+                const bool ownCode = worklistsql::sameAgent(b.cfs, b.cfd);
                 if ((s.kind == Kind::FullImport ? exported(s).contains(b.codazi)
                                                 : b.codazi == s.a) ||
-                    worklistsql::sameAgent(b.cfs, b.cfd))
+                    (ownCode && !(importRule() && s.kind == Kind::FullImport)))
                     continue;
                 bool met = false;
                 const auto hold = [&](const Row &r) {
@@ -3838,7 +3856,7 @@ protected:
                                                       : declaration == s.a || agent == s.b;
                 };
                 for (const Declaration &d : std::as_const(f.covers)) {
-                    if (d.cfd != x || f.broughtCodes.contains(d.codazi))
+                    if (ownCode || d.cfd != x || f.broughtCodes.contains(d.codazi))
                         continue;
                     for (const Row &r : before)
                         if (meets(r) && r.cfd() == x && r.cfs() == x && r.family() == b.family &&
@@ -3848,14 +3866,17 @@ protected:
                 }
                 // Another agent of the code that a declaration of another code presents; a
                 // declaration of the step's own fiscal code meets it when merged.
-                f.agentsElsewhere(before, x, b.cfd.trimmed().toUpper(), leaves, [&](const Row &r) {
-                    if (r.family() == b.family && r.item() == b.item.toUpper())
-                        hold(r);
-                });
+                if (!ownCode)
+                    f.agentsElsewhere(before, x, b.cfd.trimmed().toUpper(), leaves,
+                                      [&](const Row &r) {
+                                          if (r.family() == b.family &&
+                                              r.item() == b.item.toUpper())
+                                              hold(r);
+                                      });
                 // The declaration of the code that the same export brings (its own rows and its
                 // agents' of its own code) and the agents of the code another declaration of the
                 // export presents: records beside the agent's.
-                if (s.kind == Kind::FullImport)
+                if (s.kind == Kind::FullImport && !ownCode)
                     for (const Brought &o : std::as_const(f.brought))
                         if (o.cfs.trimmed().toUpper() == x &&
                             o.cfd.trimmed().toUpper() != b.cfd.trimmed().toUpper() &&
