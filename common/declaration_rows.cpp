@@ -887,8 +887,8 @@ QList<RowGroup> replacedRows(db::Database &database, const QString &codazi, cons
     return groups;
 }
 
-QList<RowGroup> underNoCoverPage(db::Database &database, const QString &codazi, const QString &cfs,
-                                 const BroughtKeys &keys, const QStringList &leavingCfds)
+QList<RowGroup> agentRowsApart(db::Database &database, const QString &codazi, const QString &cfs,
+                               const BroughtKeys &keys, const QStringList &leavingCfds)
 {
     QList<RowGroup> groups;
     if (keys.isEmpty())
@@ -900,25 +900,39 @@ QList<RowGroup> underNoCoverPage(db::Database &database, const QString &codazi, 
         if (!t.identity || keysOf(keys, t).isEmpty())
             continue;
         const QString name = tableName(t);
-        QStringList cfds;
+        // Each fiscal code the agent's rows stand under, with the declaration of that code they
+        // stand in: the one presenting the agent where it is of that code, else the first; none
+        // where no cover page has the code.
+        QList<QPair<QString, QString>> places;
         db::Recordset under = database.openQuery(
-            QStringLiteral("SELECT DISTINCT CFD FROM %1 WHERE CODAZI = ?1 AND ").arg(name) +
-                UNDER_NO_COVER_PAGE.arg(name) + QStringLiteral(" AND ") +
+            QStringLiteral(
+                "SELECT DISTINCT CFD, (SELECT F.CODAZI FROM FRONTESPIZIO F WHERE F.CFD "
+                "= %1.CFD ORDER BY F.CODAZI IN (SELECT ASOST_10 FROM ANAGSOSTITUTI WHERE "
+                "CODAZI = ?1 AND CFS = ?2) DESC, F.CODAZI LIMIT 1) AS D FROM %1 WHERE "
+                "CODAZI = ?1 AND ")
+                    .arg(name) +
                 ownedBy(name, QStringLiteral("?2")) + QStringLiteral(" ORDER BY CFD"),
             {codazi, cfs});
         for (; !under.eof(); under.moveNext())
-            cfds << under.text(QStringLiteral("CFD"));
+            places.append({under.text(QStringLiteral("CFD")), under.text(QStringLiteral("D"))});
         under.close();
-        for (const QString &cfd : std::as_const(cfds)) {
+        for (const auto &[cfd, declaration] : std::as_const(places)) {
             if (leaving.contains(fiscalCodeKey(cfd)))
                 continue;
             QList<RowGroup> found = rowGroups(database, t, codazi, cfd, cfs, &keysOf(keys, t));
-            for (RowGroup &g : found) {
+            for (RowGroup &g : found)
                 g.apart = true;
-                g.heldWho =
-                    QString::fromLatin1(NO_COVER_PAGE_WHO).arg(QStringLiteral("%1"), cfd.trimmed());
+            if (declaration.isEmpty()) {
+                for (RowGroup &g : found)
+                    g.heldWho = QString::fromLatin1(NO_COVER_PAGE_WHO)
+                                    .arg(QStringLiteral("%1"), cfd.trimmed());
+                label(found, rowchoice::Row::Side::Held, QString());
+            } else {
+                label(found, rowchoice::Row::Side::Held, elsewhereWho(declaration), declaration);
+                for (RowGroup &g : found)
+                    for (rowchoice::Row &r : g.rows)
+                        r.underAnotherDeclarant = true;
             }
-            label(found, rowchoice::Row::Side::Held, QString());
             groups << found;
         }
     }

@@ -18,10 +18,10 @@
 // - A step deletes a row only where its own behaviour deletes it (a declaration's or an agent's
 //   deletion, an import replacing what it brings again: never an agent's rows under another
 //   declarant's fiscal code, or under a code no cover page has, of keys the export does not
-//   bring), or where it brings a row of the same key (company code, declarant, agent fiscal
-//   code, payee or period) again under the same company code (deleteBroughtAgain; under a code
-//   no cover page has, shown beside what replaces it, underNoCoverPage). Nothing is decided by
-//   likeness of values.
+//   bring; those of a key it brings are shown beside its records, agentRowsApart), or where it
+//   brings a row of the same key (company code, declarant, agent fiscal code, payee or period)
+//   again under the same company code (deleteBroughtAgain; under a code no cover page has, shown
+//   beside what replaces it). Nothing is decided by likeness of values.
 // - A row is certified by the fiscal code the file files it under: a declarant's own by the
 //   declarant's code, an agent's by the agent's, an own-code agent's by the declarant's. Rows of
 //   one key meet when one code certifies them, read before the step and after it, anywhere in the
@@ -244,9 +244,9 @@ struct RowGroup
     // is merged. Where the step also brings or holds the same rows (the original merged with its
     // copy), the one row read twice joins its two keys, whatever code certifies it now.
     bool originalOfCopy = false;
-    // Held rows of a company code the step brings rows of, under a fiscal code no cover page has
-    // (underNoCoverPage): they stand apart from what the step brings of their key, though one
-    // company code holds both, and choiceOf shows them beside it.
+    // Held rows of a company code the step brings rows of, under another fiscal code than the
+    // declarant's (agentRowsApart): they stand apart from what the step brings of their key,
+    // though one company code holds both, and choiceOf shows them beside it.
     bool apart = false;
 };
 // The words of a row of another declaration than the one the step works on, met because one
@@ -342,12 +342,17 @@ QList<RowGroup> rowGroups(db::Database &database, const Table &table, const QStr
 // code (%1): a row of the key brought again under that company code replaces it.
 inline constexpr const char *NO_COVER_PAGE_WHO = "ditta %1 sotto %2, sostituita dalla nuova";
 // The rows of the agent (codazi, cfs as ownedBy tells it), of the keys given, under a fiscal code
-// that no cover page has and that is none of `leavingCfds` (the codes of the cover pages the step
-// writes): what an import bringing those keys again for the agent replaces, shown beside the
-// records (settleReplaced), and leaves where the clerk leaves every record of the key out. Rows
-// of other keys are no import's. Labelled held in the words of NO_COVER_PAGE_WHO. Reads only.
-QList<RowGroup> underNoCoverPage(db::Database &database, const QString &codazi, const QString &cfs,
-                                 const BroughtKeys &keys, const QStringList &leavingCfds);
+// that is none of `leavingCfds` (the codes of the cover pages the step writes): the rows a change
+// of code, a merge or a deletion of the declaration that presented the agent, or the agent's move
+// to another presenter, left behind, which an import bringing those keys again for the agent
+// shows beside its records. Under a code no cover page has, the records replace them
+// (settleReplaced) unless the clerk leaves them all out: labelled held in the words of
+// NO_COVER_PAGE_WHO. Under another declarant's code, they are that declaration's
+// (Row::declaration, named in ELSEWHERE_WHO): no record replaces them
+// (Row::underAnotherDeclarant), each stays or goes by its own tick. Rows of other keys are no
+// import's. Every group is apart. Reads only.
+QList<RowGroup> agentRowsApart(db::Database &database, const QString &codazi, const QString &cfs,
+                               const BroughtKeys &keys, const QStringList &leavingCfds);
 // The rows a declaration (presentingCode, cfd) holds under other codes of agent fiscal code cfs
 // than codazi (a registry row of it that presentingCode presents, or its own code for its own
 // fiscal code), of the keys given: those an import of codazi's rows of those keys meets.

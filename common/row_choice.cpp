@@ -669,7 +669,7 @@ QString tailOf(const char *who)
 // aside).
 bool replacedByBrought(const Group &group, const Row &row)
 {
-    return row.side == Row::Side::Held &&
+    return row.side == Row::Side::Held && !row.underAnotherDeclarant &&
            std::any_of(group.rows.cbegin(), group.rows.cend(), [&row](const Row &r) {
                return r.side == Row::Side::Brought && sameCode(r.codazi, row.codazi);
            });

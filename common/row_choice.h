@@ -76,6 +76,10 @@ struct Row
         QString label, copy, other;
     };
     QList<Difference> differences = {};
+    // A held row that stands under the fiscal code of another declaration than the one the rows
+    // brought of its company code go into (an agent's rows left under the declaration that
+    // presented it before): no row brought replaces it, and it stays or goes by its own tick.
+    bool underAnotherDeclarant = false;
 };
 
 // The rows of one key: the part ("Lav. dipendente", "Lav. autonomo", "Quadro ST"), the payee or
@@ -328,7 +332,8 @@ QString groupNote(const Group &group);
 inline constexpr const char *LOADED_WHO = "ditta %1 (caricata dal file)";
 
 // Whether a held row of the group goes because a row the step brings under its company code
-// stays: the replacement takes it, whatever its own tick.
+// stays: the replacement takes it, whatever its own tick (never a row under another declarant,
+// Row::underAnotherDeclarant).
 bool takenByReplacement(const Group &group, const Row &row);
 
 // The lines of the closing box: each key met, headed as the window heads it (with the payee's

@@ -673,9 +673,12 @@ rowchoice::Choice FullImport::findChoice()
         // key is shown here where the other declaration's agent holds it.
         meet(held, bringing, cfd, true);
     });
-    // An agent's rows under a fiscal code no cover page has, of keys the export brings again for
-    // it: shown beside the records, which replace them unless the clerk leaves the records out.
-    // Rows of other keys stay where they stand, whatever the export.
+    // An agent's rows under another declarant's fiscal code, or under one no cover page has (left
+    // there by the declaration that presented it before), of keys the export brings again for it:
+    // shown beside the records. Those under no cover page the records replace unless the clerk
+    // leaves the records out; another declaration's stay or go by their own ticks. Rows of other
+    // keys stay where they stand, whatever the export, and so do the rows under the codes of the
+    // declarations the export brings, which their own import replaces or keeps.
     QStringList exportCfds;
     forEachCoverPage([&](const QString &, const QString &cfd) { exportCfds << cfd; });
     forEachCoverPage([&](const QString &codazi, const QString &cfd) {
@@ -684,7 +687,7 @@ rowchoice::Choice FullImport::findChoice()
                 continue;
             const Brought &rows = index.of(code, cfd, cfs);
             QList<declrows::RowGroup> held =
-                declrows::underNoCoverPage(database, code, cfs, rows.keys, exportCfds);
+                declrows::agentRowsApart(database, code, cfs, rows.keys, exportCfds);
             if (held.isEmpty())
                 continue;
             declrows::BroughtKeys keys;

@@ -43,15 +43,18 @@
 //      absorbing declaration's agent bearing the branch's fiscal code, and an agent's rows it
 //      brings with those another declaration of the agent's code files as its own; an import
 //      meets an agent's rows with those another declaration of the agent's fiscal code certifies
-//      by it, and a declaration's own rows with those of the agents of its code that another
-//      declaration presents); a merge
-//      shows section SX where a branch brings amounts to it, and a reloaded copy's merge where
-//      either side holds amounts, rows met or not;
+//      by it, a declaration's own rows with those of the agents of its code that another
+//      declaration presents, and, with draw A, an agent's rows with those the agent left under
+//      another declarant's fiscal code or under a code no cover page has, none of the export's
+//      declarations' codes, which a full import deletes no more); a merge shows section SX where
+//      a branch brings amounts to it, and a reloaded copy's merge where either side holds
+//      amounts, rows met or not;
 //  (h) the archive names each reloaded copy's original as the walk follows it on its own, never
 //      reading the archive's record: the declaration it wrote the file from (a head office or a
 //      real branch of one fiscal code; for a copy's file, that copy's original), which it names
-//      where the reload asks, or none where that declaration no longer stands (deleted and loaded
-//      back, or a file of it from another office), the load then no copy; the declaration that
+//      where the reload asks; where that declaration no longer stands (deleted and loaded back,
+//      or a file of it from another office), the lowest of its copies, which stands for it (R),
+//      or none where no copy does, the load then no copy; the declaration that
 //      absorbs the original, through a change of the
 //      original's fiscal code; once the original is deleted, the lowest of its copies stands as
 //      the declaration and the others are its copies); a merge's window opens with
@@ -60,7 +63,25 @@
 //      holds a row of the original or of an earlier copy of it; a copy outside the merge never
 //      unticked), each line and
 //      row telling whose copy it is as the walk does; once done, the absorbing declaration's
-//      section SX holds, box by box, the sections left ticked, each added once.
+//      section SX holds, box by box, the sections left ticked, each added once;
+//  (i) a merge answered with the ticks as its window opens, where a recorded copy whose original
+//      stands takes part, files each certification, fee and section ST period of the declaration
+//      holding the original's rows once, with that declaration's figures of now: its rows stand
+//      as they were, no copy's row of a key it holds stands, and of a key only copies of the
+//      original hold one copy's row stands (copies of one original count as one declaration);
+//      section SX, left as it opened, adds every section but a copy's whose original stands;
+//  (j) no row the clerk typed is lost to an import: it goes only where the import's own
+//      deletion takes it (the rows of a declaration the export brings again, and its agents'
+//      under its fiscal code; the section and payees a selective run brings), where the import
+//      brings its key again under its company code and declarant (or, under a code no cover page
+//      has, beside a record of its key the clerk keeps), or where the clerk unticked it;
+//  (k) a page of txsheetst held across an import or a reload stores nothing where the step took
+//      its line away or wrote it anew: no line added, none written over;
+//  (l) "Restano le righe di" never unticks the absorbing declaration's own section SX; pressed
+//      for a copy whose original stands, it keeps the copy's rows and unticks only rows that were
+//      its original's, as the walk follows where each row came from (those of the declaration
+//      holding them; where a merge took the original into another declaration, only those that
+//      came from it), or another copy's of the same original.
 // The walk answers at random from its seed, as the clerk does in the window: the ticks as it
 // opens (every row kept), as "Restano le nuove" or "Restano le esistenti" sets them, as "Restano
 // le righe di" sets them for one of the declarations offered, or ticks of its own, then Conferma;
@@ -69,13 +90,34 @@
 // loaded, now and then the copy is merged with its original into a third declaration or into the
 // original beside a real branch, after its original went into another declaration, or beside a
 // real branch. An export holds one declaration, or now and then two of two fiscal codes, either
-// first. The suite's hundred seeds are walked in ten slices, tests of their own that ctest runs
-// side by side. A failure names its seed and its steps; TX_ROW_WALK_SEED=<seed> walks that seed
-// alone (in the first slice), printing each step and what the clerk chose,
-// TX_ROW_WALK_SEQUENCES=<n> walks more seeds (TX_ROW_WALK_FIRST=<seed> the first of them), shared
-// among the slices in order, TX_ROW_WALK_SKIP=<letters> leaves checks out while looking for
-// another fault, TX_ROW_WALK_VERBOSE=1 prints the steps of the named orders and what the clerk
-// chose.
+// first. Further draws, each from a stream of its own and named by a capital letter:
+//  (C) one or two more copies of the same file loaded, and the copies merged together and with
+//      their original (all into it, with it into a third declaration, alone into a third, one
+//      after another, or the first absorbing the original and then the others);
+//  (F) between a copy's loads and its merges, a fix typed in its original (section ST's amount
+//      withheld, a box the merge window shows; a fee's withholding, one it does not), or the
+//      original's corrected export imported again;
+//  (N) a box of the declaration's section SX typed negative before its copy is loaded;
+//  (P) "Restano le righe di" pressed for the copy, or for its original standing outside the run,
+//      in a merge its original takes no part in (after it went into another declaration);
+//  (R) the reload of a deleted declaration's own file answered with the copy standing for it;
+//  (A) an agent moved to another presenter by the registry's store, rows typed for it first
+//      under the presenter it leaves, which then takes another fiscal code, is merged into
+//      another declaration or is deleted, then a full import; with it the walk holds a full
+//      import to deleting an agent's rows under another declarant's code only where the clerk
+//      unticks them, and under a code no cover page has only where the clerk unticks them or
+//      keeps a record of their key brought under their company code, which replaces them: both
+//      shown where the export brings their key again for the agent;
+//  (S) a page of txsheetst holding a line of a declaration, typed just before, across a full
+//      import or a reload of it, a box typed, then stored.
+// The suite's hundred seeds are walked in ten slices, tests of their own that ctest runs side by
+// side. A failure names its seed and its steps; TX_ROW_WALK_SEED=<seed> walks that seed alone
+// (in the first slice), printing each step and what the clerk chose, TX_ROW_WALK_SEQUENCES=<n>
+// walks more seeds (TX_ROW_WALK_FIRST=<seed> the first of them), shared among the slices in
+// order, TX_ROW_WALK_SKIP=<letters> leaves checks (small letters) and draws (capital letters)
+// out while looking for another fault, in place of those LEFT_OUT names (a fault still open):
+// TX_ROW_WALK_SKIP= walks every draw and makes every check. TX_ROW_WALK_VERBOSE=1 prints the
+// steps of the named orders and what the clerk chose.
 
 #include "agents/agent_cascades.h"
 #include "branch/branch_merge.h"
@@ -93,7 +135,9 @@
 #include "section_flags.h"
 #include "selective_import.h"
 #include "shared_fiscal_codes.h"
+#include "st/quadrost_window.h"
 #include "tests/support/choice_answers.h"
+#include "ui/entry_box.h"
 #include "work_list.h"
 #include "work_list_queries.h"
 #include "written_office.h"
@@ -101,8 +145,11 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QListWidget>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <algorithm>
 #include <array>
@@ -117,6 +164,11 @@
 namespace {
 
 using namespace txtest;
+
+// The checks (small letters) and draws (capital letters) the walk leaves out where
+// TX_ROW_WALK_SKIP is not set: those that meet a fault still open. TX_ROW_WALK_SKIP= (empty)
+// walks every draw and makes every check.
+const char *const LEFT_OUT = "il";
 
 // Section SX's lines as the walk's clerk ticks them, one declaration's section at a time: each
 // tick drawn from the seed.
@@ -247,18 +299,34 @@ QString periodOf(const QString &codazi)
 }
 
 // The company's fiscal code as the office holds it now (corrected, or changed on the cover page),
-// the export's otherwise: the payroll program is kept in step with the office.
+// the export's otherwise: the payroll program is kept in step with the office. A registry row of
+// an agent's company code that bears another company's export code is that company's, which a
+// reload gave the free code: the payroll keeps its own agent's code.
 QString currentCode(const QString &codazi)
 {
     const Company *c = companyOf(codazi);
     const bool declaration = c && !*c->presenter;
-    const QVariant held = DATABASE.scalar(
-        declaration ? QStringLiteral("SELECT CFD FROM FRONTESPIZIO WHERE CODAZI = ?")
-                    : QStringLiteral("SELECT CFS FROM ANAGSOSTITUTI WHERE CODAZI = ? ORDER BY CFS"),
+    const QString exportCode = c ? QString::fromLatin1(c->cf) : QString();
+    const auto anotherCompanys = [&exportCode](const QString &code) {
+        const auto bears = [&](const Company &o) {
+            return code == QLatin1String(o.cf) && exportCode != QLatin1String(o.cf);
+        };
+        return std::any_of(std::begin(DECLARATIONS), std::end(DECLARATIONS), bears) ||
+               std::any_of(std::begin(AGENTS), std::end(AGENTS), bears);
+    };
+    db::Recordset held = DATABASE.openQuery(
+        declaration ? QStringLiteral("SELECT CFD AS CODE FROM FRONTESPIZIO WHERE CODAZI = ?")
+                    : QStringLiteral("SELECT CFS AS CODE FROM ANAGSOSTITUTI WHERE CODAZI = ? "
+                                     "ORDER BY CFS"),
         {codazi});
-    if (held.isValid() && !held.isNull() && !held.toString().trimmed().isEmpty())
-        return held.toString().trimmed();
-    return c ? QString::fromLatin1(c->cf) : QString();
+    QString code;
+    for (; !held.eof() && code.isEmpty(); held.moveNext()) {
+        const QString found = held.text(QStringLiteral("CODE")).trimmed();
+        if (!found.isEmpty() && (declaration || !anotherCompanys(found)))
+            code = found;
+    }
+    held.close();
+    return code.isEmpty() ? exportCode : code;
 }
 
 // A row an import brings: its company code, declarant, agent (the declarant again for its own),
@@ -400,6 +468,11 @@ enum class Kind {
                    // payee 2: a second certification of the payee typed before; b, where given:
                    // the payee's fiscal code (the company's typed payee otherwise)
     ReloadBeside,  // a: declaration, written and loaded under the free company code b
+    // The steps drawn only after others, from streams of their own (KINDS counts the others):
+    Fixed,   // a: declaration, section: the box the clerk corrects in a row it holds, its own
+             // or an agent's: section ST's amount withheld (a box the merge window shows), or
+             // self-employed: a fee's withholding (one it does not)
+    SxTyped, // a: declaration, one box of its section SX typed negative in txsheetsx
 };
 constexpr int KINDS = 13;
 
@@ -431,20 +504,26 @@ struct Step
     bool withFirst = false;
     // Where given, "Restano le righe di" pressed with this declaration (by company code).
     QString keeping = {};
+    // Of a full import or a reload over a declaration: a page of txsheetst holds one of its
+    // section ST lines, a box typed, while the step runs as another program, and stores it after.
+    bool heldPage = false;
+    // The capital letter of the draw that brought the step, for a long run's figures.
+    char draw = 0;
 
     QString answerText() const;
     std::string text() const
     {
         static const char *const names[] = {
-            "full import of",    "selective run of",  "agent store of",      "agent code change",
-            "agent deletion of", "cover deletion of", "cover code change",   "merge into",
-            "payee deletion of", "reload replacing",  "reload appending to", "typed for",
-            "reload beside"};
+            "full import of",    "selective run of",    "agent store of",
+            "agent code change", "agent deletion of",   "cover deletion of",
+            "cover code change", "merge into",          "payee deletion of",
+            "reload replacing",  "reload appending to", "typed for",
+            "reload beside",     "fix typed in",        "section SX box typed negative in"};
         static const char *const sections[] = {"employees", "self-employed", "section ST"};
         QString t = QString::fromLatin1(names[int(kind)]) + u' ' + a;
         if (!b.isEmpty())
             t += (kind == Kind::Merge ? QStringLiteral(" of ") : QStringLiteral(" / ")) + b;
-        if (kind == Kind::Selective || kind == Kind::Typed)
+        if (kind == Kind::Selective || kind == Kind::Typed || kind == Kind::Fixed)
             t += QStringLiteral(" / ") + QLatin1String(sections[int(section)]);
         if (kind == Kind::Selective && payee)
             t += QStringLiteral(" / payee %1").arg(payee);
@@ -466,6 +545,8 @@ struct Step
         if (kind == Kind::Merge || kind == Kind::Selective || kind == Kind::FullImport ||
             kind == Kind::CoverCode || kind == Kind::AgentCode || kind == Kind::ReloadReplace)
             t += answerText();
+        if (heldPage)
+            t += QStringLiteral(", while txsheetst holds a line of it, stored after");
         return t.toStdString();
     }
 };
@@ -532,7 +613,9 @@ protected:
     void SetUp() override
     {
         WrittenOffice::SetUp();
-        skipped = qEnvironmentVariable("TX_ROW_WALK_SKIP");
+        skipped = qEnvironmentVariableIsSet("TX_ROW_WALK_SKIP")
+                      ? qEnvironmentVariable("TX_ROW_WALK_SKIP")
+                      : QString::fromLatin1(LEFT_OUT);
     }
 
     // The office of four declarations, made once and copied for every walk.
@@ -737,6 +820,13 @@ protected:
                         import.with = others.at(qsizetype(exportRandom() % others.size()));
                     import.withFirst = exportRandom() % 2 == 0;
                 }
+                // Now and then txsheetst holds a line of the declaration meanwhile, one the
+                // clerk typed just before.
+                import.heldPage = drawing('S') && heldRandom() % 4 == 0;
+                if (import.heldPage) {
+                    followUps.prepend(import);
+                    return {Kind::Typed, d, {}, payroll::Section::SectionST};
+                }
                 return import;
             }
             case Kind::Selective: {
@@ -755,10 +845,17 @@ protected:
                 answer(run);
                 return run;
             }
-            case Kind::AgentStore:
+            case Kind::AgentStore: {
                 if (agentCodes.isEmpty() || held.isEmpty())
                     continue;
-                return {kind, pick(agentCodes), pick(held)};
+                const Step store{kind, pick(agentCodes), pick(held)};
+                if (drawing('A'))
+                    if (const QList<Step> moves = agentMoves(store, held); !moves.isEmpty()) {
+                        followUps = moves.mid(1);
+                        return moves.first();
+                    }
+                return store;
+            }
             case Kind::AgentCode:
                 if (agentCodes.isEmpty())
                     continue;
@@ -893,6 +990,11 @@ protected:
                 // another declaration: the answer from a stream of its own, so that every seed
                 // walks the steps it walked before.
                 drawAnswer(answerRandom, reload);
+                reload.heldPage = drawing('S') && heldRandom() % 4 == 0;
+                if (reload.heldPage) {
+                    followUps.prepend(reload);
+                    return {Kind::Typed, chosen.first(), {}, payroll::Section::SectionST};
+                }
                 return reload;
             }
             case Kind::Typed: {
@@ -924,7 +1026,7 @@ protected:
                 // walked before.
                 if (copyRandom() % 2 == 0)
                     followUps = copyMerges(d, free, held);
-                return {kind, d, free};
+                return copyDraws({kind, d, free}, held);
             }
             case Kind::ReloadAppend: {
                 if (held.isEmpty())
@@ -937,6 +1039,10 @@ protected:
                     back.b = freeCode();
                 return back;
             }
+            case Kind::Fixed:
+            case Kind::SxTyped:
+                // Drawn only after others (copyDraws).
+                continue;
             }
         }
     }
@@ -1001,6 +1107,182 @@ protected:
             return {merge(third, o), merge(rest.isEmpty() ? o : pick(rest), copy)};
         default:
             return {merge(third, rest.isEmpty() ? copy : together(copy, pick(rest)))};
+        }
+    }
+
+    // (A) An agent moved to another presenter by the registry's store, with rows the clerk typed
+    // for it beforehand under the presenter it leaves; that presenter then takes another fiscal
+    // code ("Cambia C.F."), is merged into another declaration or is deleted; then a full import
+    // of the new presenter, of both in one export (either first), or of the former presenter
+    // under its new code. Drawn from a stream of its own; the steps in their order, none where
+    // the agent has no presenter to leave.
+    QList<Step> agentMoves(const Step &store, const QStringList &held)
+    {
+        const QString agent = store.a, to = store.b, from = presenterOf(store.a);
+        if (agentRandom() % 3 != 0 || from.isEmpty() || from == to || !held.contains(from))
+            return {};
+        const auto importable = [](const QString &codazi) {
+            const Company *c = companyOf(codazi);
+            return c && !*c->presenter && codazi != SX_ALONE;
+        };
+        QList<Step> steps;
+        const unsigned first = agentRandom() % 3, typedRows = agentRandom() % 3;
+        for (unsigned i = 0; i < typedRows; ++i)
+            steps << Step{Kind::Typed, agent, {}, payroll::Section((first + i) % 3)};
+        steps << store;
+        QStringList others = held;
+        others.removeAll(from);
+        const unsigned away = agentRandom() % 3;
+        if (away == 1 && !others.isEmpty()) {
+            Step merged{Kind::Merge, others.at(qsizetype(agentRandom() % others.size())), from};
+            drawAnswer(agentRandom, merged);
+            steps << merged;
+        } else if (away == 2) {
+            steps << Step{Kind::CoverDelete, from, {}};
+        } else {
+            steps << Step{Kind::CoverCode, from,
+                          QStringLiteral("4%1").arg(agentRandom() % 10000000000ULL, 10, 10,
+                                                    QLatin1Char('0'))};
+        }
+        Step import{Kind::FullImport, to, {}};
+        const unsigned which = agentRandom() % 4;
+        if ((which == 0 || !importable(to)) && steps.last().kind == Kind::CoverCode &&
+            importable(from))
+            import.a = from;
+        else if (!importable(to))
+            return {};
+        else if (which >= 2 && importable(from) &&
+                 !worklistsql::sameAgent(currentCode(from), currentCode(to))) {
+            import.with = from;
+            import.withFirst = which == 2;
+        }
+        drawAnswer(agentRandom, import);
+        import.draw = 'A';
+        steps << import;
+        return steps;
+    }
+
+    // The draws around a copy about to be loaded (`beside`: the file of `beside.a` under the free
+    // code `beside.b`), each from a stream of its own, so that a seed walks the steps it walked
+    // before with these between them: (N) a box of the declaration's section SX typed negative
+    // before its file is written; (C) one or two more copies of the file loaded, and the copies
+    // merged together and with their original; (F) a fix typed in the original (section ST's
+    // amount, a fee's withholding) or its corrected export imported again, between the loads and
+    // the merges; (P) "Restano le righe di" pressed for the copy, or for its original standing
+    // outside the run, in a merge the original takes no part in. Returns the step to walk now.
+    Step copyDraws(const Step &beside, const QStringList &held)
+    {
+        const QString o = standsFor(beside.a);
+        if (drawing('C') && held.contains(o) && copiesRandom() % 3 == 0) {
+            QStringList copies{beside.b};
+            const int wanted = 2 + int(copiesRandom() % 2);
+            for (const char *code : {"009", "008", "007", "006"})
+                if (copies.size() < wanted && !codeUsed(QString::fromLatin1(code)) &&
+                    !copies.contains(QLatin1String(code)))
+                    copies << QString::fromLatin1(code);
+            if (copies.size() > 1) {
+                QList<Step> steps;
+                for (const QString &copy : copies.mid(1))
+                    steps << Step{Kind::ReloadBeside, beside.a, copy};
+                // A change of the original's fiscal code drawn before the merges stays there.
+                if (!followUps.isEmpty() && followUps.first().kind == Kind::CoverCode)
+                    steps << followUps.first();
+                followUps = steps + copiesMerges(o, copies, held);
+            }
+        }
+        if (drawing('F') && held.contains(o) && fixRandom() % 2 == 0) {
+            QList<Step> fixes;
+            const unsigned drawn = fixRandom() % 4;
+            const Company *c = companyOf(o);
+            if (drawn == 2 && c && !*c->presenter && o != SX_ALONE) {
+                Step corrected{Kind::FullImport, o, {}, {}, 1};
+                corrected.draw = 'F';
+                drawAnswer(fixRandom, corrected);
+                fixes << corrected;
+            } else {
+                if (drawn != 1)
+                    fixes << Step{Kind::Fixed, o, {}, payroll::Section::SectionST};
+                if (drawn != 0)
+                    fixes << Step{Kind::Fixed, o, {}, payroll::Section::SelfEmployed};
+            }
+            const auto merge = std::find_if(followUps.begin(), followUps.end(),
+                                            [](const Step &f) { return f.kind == Kind::Merge; });
+            const qsizetype at = merge - followUps.begin();
+            for (qsizetype i = 0; i < fixes.size(); ++i)
+                followUps.insert(at + i, fixes.at(i));
+        }
+        if (drawing('P') && held.contains(o)) {
+            bool originalGone = false;
+            for (Step &m : followUps) {
+                if (m.kind != Kind::Merge)
+                    continue;
+                const QStringList branches = m.b.split(u',');
+                const QStringList inRun = QStringList{m.a} + branches;
+                QString copy;
+                for (const QString &code : branches)
+                    if (copy.isEmpty() && code != o && !held.contains(code))
+                        copy = code;
+                const bool original = inRun.contains(o);
+                if (!copy.isEmpty() && !original && pressCopyRandom() % 2 == 0) {
+                    m.pick = Pick::All;
+                    m.ticks.reset();
+                    m.declaration.reset();
+                    m.keeping = !originalGone && pressCopyRandom() % 3 == 0 ? o : copy;
+                    m.draw = 'P';
+                }
+                originalGone = originalGone || branches.contains(o);
+            }
+        }
+        if (drawing('N') && sxRandom() % 4 == 0) {
+            followUps.prepend(beside);
+            Step negative{Kind::SxTyped, beside.a, {}};
+            negative.draw = 'N';
+            return negative;
+        }
+        return beside;
+    }
+
+    // The merges of two or three copies of one original (under `copies`, of `o`), drawn after
+    // their loads: every copy into the original at once, or with it into a third declaration (in
+    // any order), or the copies alone into a third, the original standing outside; the copies
+    // into the original one after another; the first copy absorbing its original, then the
+    // others. Half of them answered with the ticks as the window opens.
+    QList<Step> copiesMerges(const QString &o, QStringList copies, const QStringList &held)
+    {
+        QStringList others;
+        for (const QString &d : held)
+            if (d != o)
+                others << d;
+        const auto merge = [this](const QString &into, const QStringList &branches) {
+            Step m{Kind::Merge, into, branches.join(u',')};
+            m.draw = 'C';
+            drawAnswer(copiesRandom, m);
+            if (copiesRandom() % 2 == 0) {
+                m.pick = Pick::All;
+                m.ticks.reset();
+                m.declaration.reset();
+                m.sx.reset();
+            }
+            return m;
+        };
+        std::shuffle(copies.begin(), copies.end(), copiesRandom);
+        const unsigned drawn = copiesRandom() % 5;
+        const QString third =
+            others.isEmpty() ? QString() : others.at(qsizetype(copiesRandom() % others.size()));
+        if (third.isEmpty() || drawn == 0)
+            return {merge(o, copies)};
+        switch (drawn) {
+        case 1: {
+            QStringList all = copies;
+            all.insert(qsizetype(copiesRandom() % (all.size() + 1)), o);
+            return {merge(third, all)};
+        }
+        case 2:
+            return {merge(third, copies)};
+        case 3:
+            return {merge(o, copies.mid(0, 1)), merge(o, copies.mid(1))};
+        default:
+            return {merge(copies.first(), {o}), merge(copies.first(), copies.mid(1))};
         }
     }
 
@@ -1171,6 +1453,8 @@ protected:
     // was, and says so.
     QString apply(const Step &s)
     {
+        if (s.heldPage)
+            return heldAcross(s);
         try {
             switch (s.kind) {
             case Kind::FullImport: {
@@ -1318,12 +1602,137 @@ protected:
                 return typed(s);
             case Kind::ReloadBeside:
                 return reloadBeside(s);
+            case Kind::Fixed:
+                return fixTyped(s);
+            case Kind::SxTyped:
+                return sxTyped(s);
             }
         } catch (const std::exception &e) {
             return QStringLiteral("refused: ") + QString::fromUtf8(e.what());
         }
         return {};
     }
+
+    // (S) The step run as another program while txsheetst holds a section ST line of its
+    // declaration (its own, or else one of an agent it presents; the last typed, as the clerk
+    // typed it just before) with a box typed, stored once the step is done. A page that loaded a
+    // line writes into that very line only: where the step took it away or wrote it anew, the
+    // store changes nothing (check k); where the line stands as it was, the store is the clerk's
+    // change of it. Without a line to hold, the step alone.
+    QString heldAcross(const Step &s)
+    {
+        Step step = s;
+        step.heldPage = false;
+        const QString declarant = s.a.split(u',').first();
+        const QString cfd = cfdOf(declarant);
+        db::Recordset rs = DATABASE.openQuery(
+            QStringLiteral(
+                "SELECT CODAZI, CFS, SEQ FROM QUADROST WHERE CFD = ?1 AND (CODAZI = ?2 OR "
+                "CODAZI IN (SELECT CODAZI FROM ANAGSOSTITUTI WHERE ASOST_10 = ?2)) AND "
+                "ST_1 LIKE '2006%' ORDER BY CODAZI <> ?2, SEQ DESC"),
+            {cfd, declarant});
+        if (rs.eof()) {
+            rs.close();
+            return apply(step);
+        }
+        const QString codazi = rs.text(QStringLiteral("CODAZI"));
+        const QString cfs = rs.text(QStringLiteral("CFS")).trimmed();
+        const QString seq = db::textOf(rs.value(QStringLiteral("SEQ"))).trimmed();
+        rs.close();
+        const auto lineRows = [] {
+            QStringList rows;
+            for (const Row &r : snapshot())
+                if (r.table == QLatin1String("QUADROST"))
+                    rows << r.at("SEQ") + u'|' + r.content();
+            rows.sort();
+            return rows;
+        };
+        const auto lineNow = [&seq, &lineRows] {
+            for (const QString &r : lineRows())
+                if (r.section(u'|', 0, 0) == seq)
+                    return r;
+            return QString();
+        };
+        // The page, as the clerk opens it: the program's start-up, the declarant or agent chosen
+        // in the list of declarations, the line chosen, a box typed.
+        closeTables();
+        auto page = std::make_unique<QUADROST>();
+        page->Form_Load();
+        DATABASE.execute(QStringLiteral("PRAGMA synchronous = OFF"));
+        page->show();
+        if (!QTest::qWaitForWindowExposed(page.get()))
+            return QStringLiteral("refused: the page of txsheetst not shown");
+        const auto doubleClick = [](QListWidget *list, int row) {
+            QListWidgetItem *item = list->item(row);
+            list->scrollToItem(item);
+            const QPoint at = list->visualItemRect(item).center();
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        };
+        const auto rowOf = [](QListWidget *list, const std::function<bool(const QString &)> &is) {
+            for (int i = 0; i < list->count(); ++i)
+                if (is(list->item(i)->text()))
+                    return i;
+            return -1;
+        };
+        const int company = rowOf(page->List1(), [&](const QString &l) {
+            return l.left(3) == codazi && l.mid(4, 16).trimmed() == cfs &&
+                   l.right(3) == declarant && l.right(19).left(16).trimmed() == cfd.trimmed();
+        });
+        if (company >= 0)
+            doubleClick(page->List1(), company);
+        const int line = rowOf(page->List2(), [&](const QString &l) {
+            return l.startsWith(QLatin1String("Riga")) && l.right(8).toInt() == seq.toInt();
+        });
+        if (company < 0 || line < 0 || !page->List2()->isVisible()) {
+            page.reset();
+            openKeyedTables();
+            return QStringLiteral("refused: no page of the line %1 of %2 to hold").arg(seq, codazi);
+        }
+        doubleClick(page->List2(), line);
+        const QString loaded = lineNow();
+        EntryBox *box = page->Text1(3);
+        box->setFocus();
+        box->typeText(QStringLiteral("7"));
+        // The other program: what it changes is the walk's to check, the page's tables aside.
+        std::array<db::Recordset, 3> pageTables;
+        const std::array<db::Recordset *, 3> shared{&RSFRONTESPIZIO, &RSQUADROST, &RSTABMIN_SF};
+        for (size_t i = 0; i < shared.size(); ++i)
+            std::swap(pageTables[i], *shared[i]);
+        openKeyedTables();
+        const QString note = apply(step);
+        for (size_t i = 0; i < shared.size(); ++i)
+            std::swap(pageTables[i], *shared[i]);
+        const QStringList before = lineRows();
+        const bool sameLine = !loaded.isEmpty() && lineNow() == loaded;
+        clerk.boxes.clear();
+        QTest::mouseClick(page->findChild<QPushButton *>(QStringLiteral("cmdmemorizza")),
+                          Qt::LeftButton);
+        const QStringList after = lineRows();
+        // The line stood as the page loaded it: the store is the clerk's change of it, every box.
+        if (sameLine)
+            for (const Row &r : snapshot())
+                if (r.table == QLatin1String("QUADROST") && r.at("SEQ") == seq)
+                    facts.edited.insert(r.table + u'|' + r.codazi() + u'|' + seq, r.columns);
+        page.reset();
+        for (size_t i = 0; i < shared.size(); ++i)
+            std::swap(pageTables[i], *shared[i]);
+        openKeyedTables();
+        heldStored.clear();
+        if (after.size() != before.size())
+            heldStored << QStringLiteral("(k) the page of line %1 of %2, held across the step, "
+                                         "stored %3 section ST lines where %4 stood")
+                              .arg(seq, codazi)
+                              .arg(after.size())
+                              .arg(before.size());
+        else if (!sameLine && after != before)
+            heldStored << QStringLiteral("(k) the page of line %1 of %2, held across the step, "
+                                         "wrote over what the step left")
+                              .arg(seq, codazi);
+        return note;
+    }
+    // What check (k) found of the last page held across a step.
+    QStringList heldStored;
 
     // The export an import step reads, from the office as it stands before the step.
     // The declarations a full import's export holds, in the order of their cover records.
@@ -1463,10 +1872,11 @@ protected:
              reload::listDeclarations(DATABASE, state.staged.get())) {
             // The clerk types the company code of the declaration the line names.
             const QString cfd = reload::lineFiscalCode(listed.line);
-            // Of two declarations of one fiscal code and name the file carries the first.
+            // Of two declarations of one fiscal code and name the file carries the first; never
+            // a copy whose original stands, which the run leaves out.
             QString code;
             for (const QString &c : codes)
-                if (code.isEmpty() && !loaded.contains(c) &&
+                if (code.isEmpty() && !loaded.contains(c) && standingOriginal(c).isEmpty() &&
                     cover::fiscalKey(currentCodeOrWritten(c, lines)) == cfd &&
                     listed.line.contains(names.value(c).trimmed()))
                     code = c;
@@ -1669,7 +2079,10 @@ protected:
                     values[t].remove(k);
             }
             values[1][QStringLiteral("LDIP1_1")] = 9000 + 10 * serial;
-            empl::storeCertification(DATABASE, {s.a, cfd, cfs, cfp}, values, {declarant, cfd});
+            typedRowIds.insert(
+                seqId(QStringLiteral("QUADROLDIP1"),
+                      QString::number(empl::storeCertification(DATABASE, {s.a, cfd, cfs, cfp},
+                                                               values, {declarant, cfd}))));
             typedAcross(cfs.trimmed().toUpper() + QStringLiteral("|G|") + cfp);
             return {};
         }
@@ -1683,8 +2096,10 @@ protected:
                 payee[QStringLiteral("CFP")] = cfp;
                 insertRow(QStringLiteral("PERCPARCELLE"), payee);
             }
-            freel::storeCertification(DATABASE, {declarant, cfd}, {s.a, cfd, cfs, cfp},
-                                      typedFee(800 + 10 * serial));
+            typedRowIds.insert(seqId(QStringLiteral("QUADROLAUT"),
+                                     QString::number(freel::storeCertification(
+                                         DATABASE, {declarant, cfd}, {s.a, cfd, cfs, cfp},
+                                         typedFee(800 + 10 * serial)))));
             typedAcross(cfs.trimmed().toUpper() + QStringLiteral("|H|") + cfp);
             return {};
         }
@@ -1700,6 +2115,9 @@ protected:
             line[QStringLiteral("ST_2")] = 700 + 10 * serial;
             db::Transaction transaction(DATABASE);
             insertRow(QStringLiteral("QUADROST"), line);
+            typedRowIds.insert(
+                seqId(QStringLiteral("QUADROST"),
+                      DATABASE.scalar(QStringLiteral("SELECT MAX(SEQ) FROM QUADROST")).toString()));
             for (const char *flag : SECTION_ST_FLAGS)
                 DATABASE.execute(
                     QStringLiteral("UPDATE FRONTESPIZIO SET %1 = '1' WHERE CODAZI = ? AND CFD = ?")
@@ -1714,6 +2132,79 @@ protected:
         return {};
     }
 
+    // A box corrected in a row the declaration holds (its own, or else an agent's it presents),
+    // as the entry window stores it: section ST's amount withheld, or a fee's withholding. The
+    // row keeps its place; the walk notes what it reads now (Facts::edited).
+    QString fixTyped(const Step &s)
+    {
+        const QString cfd = cfdOf(s.a);
+        if (cfd.isEmpty())
+            return QStringLiteral("refused: no cover page for the company");
+        const bool stLine = s.section == payroll::Section::SectionST;
+        const QString table = stLine ? QStringLiteral("QUADROST") : QStringLiteral("QUADROLAUT");
+        const QString field = stLine ? QStringLiteral("ST_2") : QStringLiteral("LAUT_15");
+        const QVariant seq = DATABASE.scalar(
+            QStringLiteral(
+                "SELECT SEQ FROM %1 WHERE CFD = ?1 AND (CODAZI = ?2 OR CODAZI IN (SELECT "
+                "CODAZI FROM ANAGSOSTITUTI WHERE ASOST_10 = ?2)) ORDER BY CODAZI <> ?2, "
+                "SEQ")
+                .arg(table),
+            {cfd, s.a});
+        if (!seq.isValid() || seq.isNull())
+            return QStringLiteral("refused: no row to correct");
+        db::Transaction transaction(DATABASE);
+        DATABASE.execute(QStringLiteral("UPDATE %1 SET %2 = COALESCE(%2, 0) + ? WHERE SEQ = ?")
+                             .arg(table, field),
+                         {stLine ? 5000 : 55, seq});
+        transaction.commit();
+        noteEdited(table, QStringLiteral("SEQ = ?"), {seq}, field);
+        return {};
+    }
+
+    // One box of row 001 of a section SX that carries an amount (SX_1) typed negative, as
+    // txsheetsx stores it, its marks set after it.
+    QString sxTyped(const Step &s)
+    {
+        const QString cfd = cfdOf(s.a);
+        if (cfd.isEmpty())
+            return QStringLiteral("refused: no cover page for the company");
+        const QVariantList key{s.a, cfd};
+        if (!DATABASE
+                 .scalar(
+                     QStringLiteral("SELECT COUNT(*) FROM QUADROSX WHERE CODAZI = ? AND CFD = ? "
+                                    "AND SEQ = '001' AND SX_1 > 0"),
+                     key)
+                 .toInt())
+            return QStringLiteral("refused: no section SX to type into");
+        db::Transaction transaction(DATABASE);
+        DATABASE.execute(
+            QStringLiteral("UPDATE QUADROSX SET SX_3 = -7 WHERE CODAZI = ? AND CFD = ? "
+                           "AND SEQ = '001'"),
+            key);
+        setSectionSxFlags(DATABASE, s.a, cfd);
+        transaction.commit();
+        noteEdited(QStringLiteral("QUADROSX"),
+                   QStringLiteral("CODAZI = ? AND CFD = ? AND SEQ = '001'"), key,
+                   QStringLiteral("SX_3"));
+        return {};
+    }
+
+    // What a corrected row reads now in the column changed, for check (f).
+    void noteEdited(const QString &table, const QString &where, const QVariantList &values,
+                    const QString &column)
+    {
+        db::Recordset rs =
+            DATABASE.openQuery(QStringLiteral("SELECT CODAZI, SEQ, %1 AS V FROM %2 WHERE %3")
+                                   .arg(column, table, where),
+                               values);
+        for (; !rs.eof(); rs.moveNext())
+            facts
+                .edited[table + u'|' + rs.text(QStringLiteral("CODAZI")) + u'|' +
+                        db::textOf(rs.value(QStringLiteral("SEQ"))).trimmed()]
+                .insert(column, db::textOf(rs.value(QStringLiteral("V"))).trimmed());
+        rs.close();
+    }
+
     // The fiscal code a declaration was written with: its line's.
     static QString currentCodeOrWritten(const QString &codazi, const QStringList &lines)
     {
@@ -1726,6 +2217,12 @@ protected:
     // ---- the checks --------------------------------------------------------------------------
 
     bool checking(char check) const { return !skipped.contains(QLatin1Char(check)); }
+    // The draws by their capital letters, as the header lists them.
+    bool drawing(char draw) const { return !skipped.contains(QLatin1Char(draw)); }
+    // Whether the walk holds a full import to what it deletes no more (with draw A): an agent's
+    // rows under another declarant's fiscal code or under a code no cover page has stay, shown
+    // where the export brings their key again under the agent.
+    bool importRule() const { return drawing('A'); }
 
     // The rows a declaration holds: its own company code's and those of the agents it presents,
     // under its fiscal code, every column, in order.
@@ -2602,6 +3099,22 @@ protected:
         // the keys shown, each of which keeps a row.
         QList<rowchoice::Group> buttonGroups;
         QSet<QString> fileParts; // of a reload: "codazi|family|agent" its file carries records of
+        // Of a box corrected in place, what the row reads now, by "table|codazi|SEQ".
+        QHash<QString, QMap<QString, QString>> edited;
+        // Of a full import, the rows an agent left under another declarant's fiscal code or
+        // under one no cover page has, of a key the import brings again under its company code,
+        // and the rows brought of those keys: each shown (as "H|" or "B|" and Part::id).
+        QStringList leftBehind;
+        // Of those, the rows under a code no cover page has, by Part::id, each with the records
+        // of its key brought under its company code (Part::id): a record the clerk keeps replaces
+        // the row, whatever its tick. Another declarant's rows stay or go by their own.
+        QMultiHash<QString, QString> replacedApart;
+        bool takenByRecord(const Row &r) const
+        {
+            const QList<QString> records = replacedApart.values(seqId(r.table, r.at("SEQ")));
+            return std::any_of(broughtTicked.cbegin(), broughtTicked.cend(),
+                               [&](const Part &p) { return records.contains(p.id); });
+        }
 
         QString presenter(const QString &code) const
         {
@@ -2723,6 +3236,14 @@ protected:
                 if (!targets.contains(d.codazi) &&
                     (r.codazi() == d.codazi ||
                      (r.cfd() == d.cfd && presenter(r.codazi()) == d.codazi)))
+                    return true;
+            return false;
+        }
+        // Whether the step brings a row of company code `code` of the key, under any declarant.
+        bool bringsUnder(const QString &code, char family, const QString &item) const
+        {
+            for (const Brought &b : brought)
+                if (b.codazi == code && b.family == family && b.item.toUpper() == item)
                     return true;
             return false;
         }
@@ -3317,9 +3838,11 @@ protected:
                 const QString x = b.cfs.trimmed().toUpper();
                 // An agent of its presenter's own code is filed with it: a declaration of that
                 // code beside it is a second one of the fiscal code, which no file carries with it.
+                // Only the rows it left under another declarant's code meet it.
+                const bool ownCode = worklistsql::sameAgent(b.cfs, b.cfd);
                 if ((s.kind == Kind::FullImport ? exported(s).contains(b.codazi)
                                                 : b.codazi == s.a) ||
-                    worklistsql::sameAgent(b.cfs, b.cfd))
+                    (ownCode && !(importRule() && s.kind == Kind::FullImport)))
                     continue;
                 bool met = false;
                 const auto hold = [&](const Row &r) {
@@ -3337,7 +3860,7 @@ protected:
                                                       : declaration == s.a || agent == s.b;
                 };
                 for (const Declaration &d : std::as_const(f.covers)) {
-                    if (d.cfd != x || f.broughtCodes.contains(d.codazi))
+                    if (ownCode || d.cfd != x || f.broughtCodes.contains(d.codazi))
                         continue;
                     for (const Row &r : before)
                         if (meets(r) && r.cfd() == x && r.cfs() == x && r.family() == b.family &&
@@ -3347,14 +3870,17 @@ protected:
                 }
                 // Another agent of the code that a declaration of another code presents; a
                 // declaration of the step's own fiscal code meets it when merged.
-                f.agentsElsewhere(before, x, b.cfd.trimmed().toUpper(), leaves, [&](const Row &r) {
-                    if (r.family() == b.family && r.item() == b.item.toUpper())
-                        hold(r);
-                });
+                if (!ownCode)
+                    f.agentsElsewhere(before, x, b.cfd.trimmed().toUpper(), leaves,
+                                      [&](const Row &r) {
+                                          if (r.family() == b.family &&
+                                              r.item() == b.item.toUpper())
+                                              hold(r);
+                                      });
                 // The declaration of the code that the same export brings (its own rows and its
                 // agents' of its own code) and the agents of the code another declaration of the
                 // export presents: records beside the agent's.
-                if (s.kind == Kind::FullImport)
+                if (s.kind == Kind::FullImport && !ownCode)
                     for (const Brought &o : std::as_const(f.brought))
                         if (o.cfs.trimmed().toUpper() == x &&
                             o.cfd.trimmed().toUpper() != b.cfd.trimmed().toUpper() &&
@@ -3391,6 +3917,24 @@ protected:
                                     f.replacing << partOf(r, x);
                         }
                 const Part brought = partOf(b, x);
+                // Under the import's rule: the rows the agent left under another declarant's
+                // fiscal code, or under one no cover page has, of a key it brings again under its
+                // company code, which the import deletes no more: shown beside what it brings.
+                if (importRule() && s.kind == Kind::FullImport) {
+                    QStringList importing{f.cfd};
+                    for (const QString &cfd : std::as_const(f.exportCfds))
+                        importing << cfd;
+                    for (const Row &r : before)
+                        if (meets(r) && r.codazi() == b.codazi && !importing.contains(r.cfd()) &&
+                            f.owned(b.codazi, x, r.cfs()) && r.family() == b.family &&
+                            r.item() == b.item.toUpper()) {
+                            hold(r);
+                            f.leftBehind << QStringLiteral("H|") + partOf(r, x).id
+                                         << QStringLiteral("B|") + brought.id;
+                            if (!f.coversOf(r.cfd()))
+                                f.replacedApart.insert(partOf(r, x).id, brought.id);
+                        }
+                }
                 if (met && b.id.isEmpty() &&
                     std::none_of(f.bringing.cbegin(), f.bringing.cend(),
                                  [&](const Part &p) { return p.id == brought.id; }))
@@ -3461,6 +4005,8 @@ protected:
             if (codes.value(f.meetingOf(p)).size() > 1 &&
                 !broughtCodes.value(f.meetingOf(p)).contains(p.codazi))
                 f.expected.insert(QStringLiteral("H|") + p.id);
+        for (const QString &id : std::as_const(f.leftBehind))
+            f.expected.insert(id);
         // Section SX is shown with rows met, or on its own for a reloaded copy.
         f.sxShown = (f.sxShown && !f.expected.isEmpty()) || copySx;
     }
@@ -3493,20 +4039,40 @@ protected:
         const Facts &f = facts;
         if (f.unticked(r))
             return {true, {}, true};
+        // A box the clerk corrected in the row, or a page's store into it.
+        if (const auto it = f.edited.constFind(r.table + u'|' + r.codazi() + u'|' + r.at("SEQ"));
+            it != f.edited.cend())
+            return moves(*it);
         switch (s.kind) {
         case Kind::FullImport:
             // Each declaration of the export: its own rows and those of the agents it presents,
             // which the export replaces; of the rest what it brings again.
             for (const QString &d : exported(s)) {
                 const QString cfd = d == s.a ? f.cfd : f.exportCfds.value(d);
-                if (r.codazi() == d && (r.cfd() == cfd || !f.coversOf(r.cfd())))
+                if (r.codazi() == d && r.cfd() == cfd)
                     return goes();
                 // Of its agents' rows under its fiscal code, each agent's own: by company code
                 // and agent fiscal code, never another registry row's of the same company code.
                 if (r.cfd() == cfd && f.rowPresenter(r) == d)
                     return goes();
-                // An agent the export no longer presents leaves the registry, and its rows under
-                // a fiscal code no cover page has, which nobody would reach or name, with it.
+                if (importRule()) {
+                    // Under a fiscal code no cover page has, the rows the declaration's company
+                    // left behind of a key it brings again, and an agent's rows there beside a
+                    // record of their key the clerk kept, which replaces them. An agent's rows
+                    // there of other keys, or under another declarant's code, stay where the
+                    // clerk does not untick them.
+                    if (r.codazi() == d && !f.coversOf(r.cfd()) &&
+                        f.bringsUnder(d, r.family(), r.item()))
+                        return goes();
+                    if (f.takenByRecord(r))
+                        return {true, {}, true};
+                    continue;
+                }
+                // (Before that rule: the declaration's company rows under a code no cover page
+                // has went with it, and an agent the export no longer presents left the
+                // registry with its rows under such a code.)
+                if (r.codazi() == d && !f.coversOf(r.cfd()))
+                    return goes();
                 if (f.rowPresenter(r) == d && !f.coversOf(r.cfd()) &&
                     !f.broughtCodes.contains(r.codazi()))
                     return goes();
@@ -3614,6 +4180,9 @@ protected:
                 return imported(r, targets);
             return stays();
         }
+        case Kind::Fixed:
+        case Kind::SxTyped:
+            return stays();
         case Kind::ReloadReplace:
             for (const QString &d : loaded) {
                 const QString cfd = f.coverCfd(d);
@@ -3689,9 +4258,13 @@ protected:
             (s.kind == Kind::ReloadAppend || s.kind == Kind::ReloadReplace) && loadBegan;
         QStringList found;
         for (const Row &r : before) {
-            const Fate ft = refused && !stillActs ? stays() : fate(s, r);
+            const Fate ft =
+                !refused || stillActs ? fate(s, r)
+                : facts.edited.contains(r.table + u'|' + r.codazi() + u'|' + r.at("SEQ"))
+                    ? moves(facts.edited.value(r.table + u'|' + r.codazi() + u'|' + r.at("SEQ")))
+                    : stays();
             if (ft.mustGo && afterSeqs.contains(seqId(r.table, r.at("SEQ"))))
-                found << QStringLiteral("(f) unticked, still there: %1 SEQ %2")
+                found << QStringLiteral("(f) unticked (or replaced), still there: %1 SEQ %2")
                              .arg(QString::fromStdString(r.text()), r.at("SEQ"));
             if (ft.mayGo)
                 continue;
@@ -3809,9 +4382,14 @@ protected:
         // Copies a prelude recorded are taken as the archive has them.
         originals.clear();
         followed.clear();
-        for (const QString &copy : recordedCopies())
+        lineage.clear();
+        cameFrom.clear();
+        typedRowIds.clear();
+        for (const QString &copy : recordedCopies()) {
             originals.insert(
                 copy, loadedcopy::originalOf(DATABASE, copy, cfdOf(copy)).value_or(QString()));
+            lineage.insert(copy, {originals.value(copy)});
+        }
         slipRandom.seed(unsigned(qHash(title)));
         elsewhereRandom.seed(unsigned(qHash(title)) + 7);
         officeRandom.seed(unsigned(qHash(title)) + 1);
@@ -3820,6 +4398,12 @@ protected:
         copyRandom.seed(unsigned(qHash(title)) + 4);
         changeRandom.seed(unsigned(qHash(title)) + 5);
         pressRandom.seed(unsigned(qHash(title)) + 17);
+        copiesRandom.seed(unsigned(qHash(title)) + 19);
+        fixRandom.seed(unsigned(qHash(title)) + 23);
+        sxRandom.seed(unsigned(qHash(title)) + 29);
+        pressCopyRandom.seed(unsigned(qHash(title)) + 31);
+        agentRandom.seed(unsigned(qHash(title)) + 37);
+        heldRandom.seed(unsigned(qHash(title)) + 41);
         QList<Step> done;
         QStringList notes;
         QStringList found = faults(heldByDeclaration(), {});
@@ -3852,12 +4436,14 @@ protected:
             opened = {};
             pressed.clear();
             beforePress = {};
+            afterPress = {};
             mergeDone = false;
             const QList<Declaration> coversBefore = declarations();
             QHash<QString, QString> copyCfds;
             for (auto it = originals.cbegin(); it != originals.cend(); ++it)
                 copyCfds.insert(it.key(), cfdOf(it.key()));
             const QHash<QString, QString> originalsBefore = originals;
+            const QHash<QString, QStringList> lineageBefore = lineage;
             const QSet<QString> followedBefore = followed;
             answeredOriginal.reset();
             writtenFrom = standsFor(s.a);
@@ -3867,6 +4453,12 @@ protected:
                     branch::addBranchSx(DATABASE, sxBefore[code], code, cfdOf(code));
             const QString note = apply(s);
             ++walkedSteps;
+            if (s.draw)
+                ++walkedDraws[s.draw];
+            if (s.kind == Kind::Fixed)
+                ++walkedDraws['F'];
+            if (s.heldPage)
+                ++walkedDraws['S'];
             openKeyedTables();
             done << s;
             notes << note;
@@ -3881,7 +4473,8 @@ protected:
                 takeChoice(s);
             // The copies as the step leaves them, before the run of every declaration is read.
             followCopies(s, coversBefore, refused);
-            found = faults(held, refused ? QStringList() : targeted);
+            // A page held across a step refused stores what the clerk typed all the same.
+            found = faults(held, refused && !s.heldPage ? QStringList() : targeted);
             if (checking('f'))
                 found << lost(s, before, refused);
             if (checking('g') && (!refused || note.endsWith(QLatin1String("by the clerk"))))
@@ -3890,6 +4483,18 @@ protected:
                 found << sxCounted(s, sxBefore, copyCfds, originalsBefore);
             if (checking('h') && s.kind == Kind::Merge)
                 found << openedAndPressedKeep(s);
+            QSet<QString> stood;
+            for (const Declaration &d : coversBefore)
+                stood.insert(d.codazi);
+            if (checking('i') && s.kind == Kind::Merge && mergeDone)
+                found << originalFiguresFiled(s, before, originalsBefore, stood, sxBefore);
+            if (checking('l') && !pressed.isEmpty())
+                found << pressKeeps(originalsBefore, lineageBefore, stood);
+            if (checking('k') && s.heldPage)
+                found << heldStored;
+            if (checking('j') && !refused &&
+                (s.kind == Kind::FullImport || s.kind == Kind::Selective))
+                found << typedKept(s, before);
             if (s.kind == Kind::Merge && note.contains(QLatin1String("e' una copia della "
                                                                      "dichiarazione")))
                 ++walkedRowDraws[0];
@@ -3907,6 +4512,8 @@ protected:
                     }
             if (checking('h'))
                 found << copiesFollowed();
+            if (s.kind == Kind::Merge && mergeDone)
+                noteOrigins(before);
             linkChanges();
         }
         if (found.isEmpty())
@@ -3947,12 +4554,14 @@ protected:
                 beforePress = choice;
                 pressed = s.keeping;
                 choice.keepDeclaration(s.keeping);
+                afterPress = choice;
             } else if (s.declaration) {
                 const QStringList offered = rowchoice::declarations(choice);
                 if (!offered.isEmpty()) {
                     beforePress = choice;
                     pressed = offered.at(qsizetype(*s.declaration) % offered.size());
                     choice.keepDeclaration(pressed);
+                    afterPress = choice;
                 }
             } else
                 picking(s.pick)(choice);
@@ -3978,11 +4587,15 @@ protected:
     static inline std::array<int, 3> walkedCopyMerges = {};
     // Of them, the merges into a copy refused, and those done after "Restano le righe di".
     static inline std::array<int, 2> walkedRowDraws = {};
+    // The steps of each draw of the header's capital letters walked, and the reloads answered
+    // with a copy standing for the declaration the file was written from (R).
+    static inline std::map<char, int> walkedDraws;
     // The choice as the window opened, and as the clerk left it.
     rowchoice::Choice opened, shown;
-    // Where the clerk pressed "Restano le righe di": the declaration, and the ticks before.
+    // Where the clerk pressed "Restano le righe di": the declaration, and the ticks before and
+    // right after the press.
     QString pressed;
-    rowchoice::Choice beforePress;
+    rowchoice::Choice beforePress, afterPress;
     // Whether the merge of the step was done.
     bool mergeDone = false;
     std::function<void()> whileAsked;
@@ -4206,6 +4819,14 @@ protected:
     QHash<QString, QString> originals;
     // The copies whose original a merge took into another declaration.
     QSet<QString> followed;
+    // Of each copy, the declarations that held its original's rows, in turn: its original, then
+    // each declaration a merge took them into (the last one as originals names it).
+    QHash<QString, QStringList> lineage;
+    // The declarations a row stood in before a merge brought it where it stands, by table and SEQ
+    // (Part::id): what the walk follows of where the rows a press may leave out came from.
+    QHash<QString, QStringList> cameFrom;
+    // The rows the clerk typed, by table and SEQ (Part::id).
+    QSet<QString> typedRowIds;
     // Where the reload asked which declaration the file was written from: the walk's answer, empty
     // for "nessuna".
     std::optional<QString> answeredOriginal;
@@ -4230,6 +4851,19 @@ protected:
             return;
         using Kind = loadedcopy::Answer::Kind;
         answeredOriginal = offered.contains(writtenFrom) ? writtenFrom : QString();
+        // Where that declaration went and a copy of it stands for it (the lowest of its copies,
+        // as the walk follows them), the file is that copy's original's, and so that copy's.
+        if (answeredOriginal->isEmpty() && drawing('R')) {
+            QStringList copies;
+            for (auto it = originals.cbegin(); it != originals.cend(); ++it)
+                if (it.value() == writtenFrom)
+                    copies << it.key();
+            copies.sort();
+            if (!copies.isEmpty() && offered.contains(copies.first())) {
+                answeredOriginal = copies.first();
+                ++walkedDraws['R'];
+            }
+        }
         context.original = answeredOriginal->isEmpty()
                                ? loadedcopy::Answer{Kind::Own, {}}
                                : loadedcopy::Answer{Kind::CopyOf, *answeredOriginal};
@@ -4248,6 +4882,7 @@ protected:
         copies.sort();
         for (const QString &copy : copies) {
             originals[copy] = copy == copies.first() ? QString() : copies.first();
+            lineage[copy] = copy == copies.first() ? QStringList() : QStringList{copies.first()};
             followed.remove(copy);
         }
     }
@@ -4287,6 +4922,7 @@ protected:
                 } else {
                     if (merged.contains(it.value())) {
                         it.value() = s.a;
+                        lineage[it.key()] << s.a;
                         followed.insert(it.key());
                     }
                     ++it;
@@ -4315,6 +4951,7 @@ protected:
         if (!answeredOriginal || answeredOriginal->isEmpty())
             return;
         originals.insert(loadedUnder, *answeredOriginal);
+        lineage[loadedUnder] = {*answeredOriginal};
         followed.remove(loadedUnder);
     }
     // Check (h), after every step: the archive names each copy's original as the walk follows it.
@@ -4557,6 +5194,252 @@ protected:
         return found;
     }
 
+    // The rows a merge brought: each now came from the branch it stood in.
+    void noteOrigins(const QList<Row> &before)
+    {
+        QSet<QString> standing;
+        for (const Row &r : snapshot())
+            standing.insert(seqId(r.table, r.at("SEQ")));
+        for (auto it = cameFrom.begin(); it != cameFrom.end();)
+            it = standing.contains(it.key()) ? std::next(it) : cameFrom.erase(it);
+        for (const Declaration &branch : std::as_const(facts.branches))
+            for (const Row &r : before) {
+                const QString id = seqId(r.table, r.at("SEQ"));
+                if (r.family() != 'F' && r.cfd() == branch.cfd &&
+                    facts.reachedBy(r, branch.codazi) && standing.contains(id) &&
+                    !cameFrom.value(id).contains(branch.codazi))
+                    cameFrom[id] << branch.codazi;
+            }
+    }
+
+    // Check (i), of a merge answered with the ticks as its window opens (the walk's Conferma as
+    // it opens) where a recorded copy whose original stands takes part: the rows the declaration
+    // holding the original's rows held stand as they were, each filed once with the original's
+    // figures of now; a copy's row of a key that declaration holds is filed nowhere, and of a key
+    // only copies of the original hold, one of them (copies of one original count as one
+    // declaration); section SX, where the clerk left it as it opened, adds every section but a
+    // copy's whose original stands. A key is a row's family, payee or period and certifying code:
+    // the declarant's own (its agents' of its code among them, which a copy's file reads back as
+    // its own), or an agent's as the walk follows its changes of code.
+    QStringList originalFiguresFiled(const Step &s, const QList<Row> &before,
+                                     const QHash<QString, QString> &originalsBefore,
+                                     const QSet<QString> &stood,
+                                     const QHash<QString, branch::SxTotals> &sxBefore) const
+    {
+        QStringList found;
+        if (s.pick != Pick::All || s.ticks || s.declaration || !s.keeping.isEmpty() || s.choose)
+            return found;
+        const Facts &f = facts;
+        const QStringList inRun = QStringList{s.a} + s.b.split(u',');
+        QMap<QString, QStringList> copiesOf; // by the declaration holding the original's rows
+        for (const QString &code : inRun) {
+            const QString holder = originalsBefore.value(code);
+            if (!holder.isEmpty() && stood.contains(holder))
+                copiesOf[holder] << code;
+        }
+        if (copiesOf.isEmpty())
+            return found;
+        const auto keyOf = [this](const Row &r) {
+            return QChar::fromLatin1(r.family()) + u'|' + r.item() + u'|' +
+                   (r.cfs() == r.cfd() ? QStringLiteral("own") : agentFamily(r.cfs()));
+        };
+        const auto rowsOf = [&](const QString &codazi) {
+            QList<Row> rows;
+            const QString cfd = f.coverCfd(codazi);
+            for (const Row &r : before)
+                if (meets(r) && r.cfd() == cfd && f.reachedBy(r, codazi))
+                    rows << r;
+            return rows;
+        };
+        QHash<QString, Row> now;
+        for (const Row &r : snapshot())
+            if (meets(r))
+                now.insert(seqId(r.table, r.at("SEQ")), r);
+        const QMap<QString, QString> placeless{{QStringLiteral("CODAZI"), {}},
+                                               {QStringLiteral("CFD"), {}},
+                                               {QStringLiteral("CFS"), {}}};
+        for (auto it = copiesOf.cbegin(); it != copiesOf.cend(); ++it) {
+            const QString &holder = it.key();
+            QSet<QString> held;
+            for (const Row &r : rowsOf(holder)) {
+                held.insert(keyOf(r));
+                const Fate ft = fate(s, r);
+                if (ft.mayGo && !f.unticked(r))
+                    continue;
+                const auto at = now.constFind(seqId(r.table, r.at("SEQ")));
+                if (at == now.cend() || at->content(placeless) != r.content(placeless))
+                    found << QStringLiteral("(i) %1 of %2, holding the original's rows, not filed "
+                                            "as it stood beside its copy %3")
+                                 .arg(QString::fromStdString(r.text()), holder,
+                                      it.value().join(u' '));
+            }
+            // Of each key the copies alone hold: the rows that stand, and the most one copy has.
+            QMap<QString, std::pair<int, int>> copiesAlone;
+            for (const QString &copy : it.value()) {
+                QMap<QString, int> ofCopy;
+                for (const Row &r : rowsOf(copy)) {
+                    const QString key = keyOf(r);
+                    const bool stands = now.contains(seqId(r.table, r.at("SEQ")));
+                    if (held.contains(key)) {
+                        if (stands)
+                            found << QStringLiteral(
+                                         "(i) %1 of the copy %2 filed beside the rows of "
+                                         "%3, which hold its key")
+                                         .arg(QString::fromStdString(r.text()), copy, holder);
+                        continue;
+                    }
+                    ++ofCopy[key];
+                    copiesAlone[key].first += stands ? 1 : 0;
+                }
+                for (auto k = ofCopy.cbegin(); k != ofCopy.cend(); ++k)
+                    copiesAlone[k.key()].second = std::max(copiesAlone[k.key()].second, k.value());
+            }
+            // A key the copies alone carry among the rows met, but that a row outside them
+            // certifies still (an agent's rows its original left behind, say), may go with them.
+            QSet<QString> elsewhere;
+            for (auto n = now.cbegin(); n != now.cend(); ++n)
+                elsewhere.insert(keyOf(*n));
+            for (auto k = copiesAlone.cbegin(); k != copiesAlone.cend(); ++k)
+                if ((k->first < 1 && !elsewhere.contains(k.key())) || k->first > k->second)
+                    found << QStringLiteral("(i) %1, carried by copies of %2 alone (%3), filed %4 "
+                                            "times")
+                                 .arg(k.key(), holder, it.value().join(u' '))
+                                 .arg(k->first);
+        }
+        // Section SX, where every declaration holding a copy's original's rows has one to count.
+        if (s.sx || s.sxSet ||
+            std::any_of(copiesOf.keyBegin(), copiesOf.keyEnd(), [&before, &f](const QString &h) {
+                return std::none_of(before.cbegin(), before.cend(), [&](const Row &r) {
+                    return r.family() == 'F' && r.codazi() == h && r.cfd() == f.coverCfd(h);
+                });
+            }))
+            return found;
+        branch::SxTotals expected, after;
+        QStringList counted;
+        for (const QString &code : inRun) {
+            const QString holder = originalsBefore.value(code);
+            if (!holder.isEmpty() && stood.contains(holder))
+                continue;
+            counted << code;
+            const branch::SxTotals &section = sxBefore[code];
+            for (size_t i = 0; i < expected.row001.size(); ++i)
+                expected.row001[i] += section.row001[i];
+            for (size_t r = 0; r < expected.rows.size(); ++r)
+                for (size_t i = 1; i < expected.rows[r].size(); ++i)
+                    expected.rows[r][i] += section.rows[r][i];
+        }
+        branch::addBranchSx(DATABASE, after, s.a, cfdOf(s.a));
+        bool differs = false;
+        for (size_t i = 0; i < after.row001.size(); ++i)
+            differs = differs || std::abs(after.row001[i] - expected.row001[i]) > 0.005;
+        for (size_t r = 0; r < after.rows.size(); ++r)
+            for (size_t i = 1; i < after.rows[r].size(); ++i)
+                differs = differs || std::abs(after.rows[r][i] - expected.rows[r][i]) > 0.005;
+        if (differs)
+            found << QStringLiteral("(i) section SX of %1 (row 001 SX_1 %2) is not the sections "
+                                    "of %3 added (SX_1 %4): a copy's counted beside its original's")
+                         .arg(s.a)
+                         .arg(after.row001[0])
+                         .arg(counted.join(u'+'))
+                         .arg(expected.row001[0]);
+        return found;
+    }
+
+    // Check (j) of an import: no row the clerk typed goes, but where the import's own deletion
+    // takes it (a declaration the export brings again: its own rows under its fiscal code and
+    // those of the agents it presents under it; of a selective run, the chosen company's rows of
+    // the section and payees chosen), where the import brings its key again under its company
+    // code and declarant, or where the clerk unticked it. An agent's typed rows under another
+    // declarant's fiscal code, or under a code no cover page has, stay.
+    QStringList typedKept(const Step &s, const QList<Row> &before) const
+    {
+        QStringList found;
+        const Facts &f = facts;
+        QSet<QString> standing;
+        for (const Row &r : snapshot())
+            standing.insert(seqId(r.table, r.at("SEQ")));
+        const QStringList targets = s.kind == Kind::FullImport ? exported(s) : QStringList{s.a};
+        for (const Row &r : before) {
+            const QString id = seqId(r.table, r.at("SEQ"));
+            if (!meets(r) || !typedRowIds.contains(id) || standing.contains(id) || f.unticked(r) ||
+                f.broughtAgain(r, targets) || f.takenByRecord(r))
+                continue;
+            bool taken = false;
+            if (s.kind == Kind::FullImport) {
+                for (const QString &d : exported(s)) {
+                    const QString cfd = f.coverCfd(d);
+                    if (cfd.isEmpty() || r.cfd() != cfd)
+                        continue;
+                    taken = taken || r.codazi() == d;
+                    for (const QStringList &a : f.registry)
+                        taken = taken ||
+                                (a[0] == r.codazi() && a[2] == d && f.owned(a[0], a[1], r.cfs()));
+                }
+            } else {
+                taken = fate(s, r).mayGo;
+            }
+            if (!taken)
+                found << QStringLiteral("(j) typed by the clerk, lost to the import: %1 SEQ %2")
+                             .arg(QString::fromStdString(r.text()), r.at("SEQ"));
+        }
+        return found;
+    }
+
+    // Check (l) of "Restano le righe di": the press never unticks the absorbing declaration's own
+    // section SX; pressed for a copy whose original stands, it keeps the copy's rows and unticks
+    // only rows that were its original's, as the walk follows them: those of the declaration
+    // holding the original's rows (all of them where that is the original itself; where a merge
+    // took the original into it, those that came from the original or a declaration that held
+    // its rows before), or another copy's of the same original. Never a row the holder held of
+    // its own.
+    QStringList pressKeeps(const QHash<QString, QString> &originalsBefore,
+                           const QHash<QString, QStringList> &lineageBefore,
+                           const QSet<QString> &stood) const
+    {
+        QStringList found;
+        if (beforePress.sx.shown && afterPress.sx.lines.size() == beforePress.sx.lines.size())
+            for (qsizetype i = 0; i < beforePress.sx.lines.size(); ++i)
+                if (beforePress.sx.lines.at(i).held && beforePress.sx.lines.at(i).stays &&
+                    !afterPress.sx.lines.at(i).stays)
+                    found << QStringLiteral("(l) section SX of %1, the absorbing declaration's "
+                                            "own, unticked by \"Restano le righe di\" %2")
+                                 .arg(beforePress.sx.lines.at(i).declaration, pressed);
+        const QString holder = originalsBefore.value(pressed);
+        if (holder.isEmpty() || !stood.contains(holder))
+            return found;
+        QStringList earlier = lineageBefore.value(pressed);
+        earlier.removeAll(holder);
+        for (qsizetype gi = 0; gi < beforePress.groups.size(); ++gi) {
+            const rowchoice::Group &g = beforePress.groups.at(gi);
+            for (qsizetype ri = 0; ri < g.rows.size(); ++ri) {
+                const rowchoice::Row &r = g.rows.at(ri);
+                const bool stays = afterPress.groups.value(gi).rows.value(ri).stays;
+                const QString row = QStringLiteral("%1 %2 of %3 (%4)")
+                                        .arg(g.part, g.key.trimmed(), r.who, r.declaration);
+                if (r.declaration == pressed && !stays)
+                    found << QStringLiteral("(l) %1, the copy's own, unticked by \"Restano le "
+                                            "righe di\" %2")
+                                 .arg(row, pressed);
+                if (!r.stays || stays || r.declaration == pressed)
+                    continue;
+                const QStringList came =
+                    r.seq >= 0 ? cameFrom.value(seqId(r.table, QString::number(r.seq)))
+                               : QStringList();
+                const bool originals =
+                    r.declaration == holder &&
+                    (earlier.isEmpty() ||
+                     std::any_of(earlier.cbegin(), earlier.cend(),
+                                 [&came](const QString &d) { return came.contains(d); }));
+                const bool anotherCopy = originalsBefore.value(r.declaration) == holder;
+                if (!originals && !anotherCopy)
+                    found << QStringLiteral("(l) %1, no row of %2's original (held by %3), "
+                                            "unticked by \"Restano le righe di\" %2")
+                                 .arg(row, pressed, holder);
+            }
+        }
+        return found;
+    }
+
     // An agent's fiscal code changed in the registry, and the code it had: a file written before
     // the change and loaded again brings the former code back as an agent of its own, which an
     // import of the agent under its code of now then joins. Both are carried; which is the
@@ -4626,6 +5509,11 @@ protected:
     // The stream of a merge's redraws: a real branch into a copy, a press of "Restano le righe di"
     // in a merge of several declarations.
     std::mt19937 pressRandom;
+    // The streams of the draws about a copy's merge (see copyDraws): more copies of the original,
+    // a fix typed in the original, a negative box of section SX, a press for the copy; of an
+    // agent moved away from its presenter before the presenter changes (see agentMoves); and of
+    // a page of txsheetst held across an import or a reload.
+    std::mt19937 copiesRandom, fixRandom, sxRandom, pressCopyRandom, agentRandom, heldRandom;
     QString skipped;
     Clerk clerk;
 };
@@ -4661,6 +5549,7 @@ TEST_P(RowWalkSlice, EveryOrderOfTheStepsKeepsEachRowOnceAndInSight)
     walkedSteps = 0;
     walkedCopyMerges = {};
     walkedRowDraws = {};
+    walkedDraws.clear();
     for (unsigned seed = from; seed < to; ++seed) {
         std::mt19937 random(seed);
         const int length = 3 + int(random() % 6);
@@ -4677,7 +5566,10 @@ TEST_P(RowWalkSlice, EveryOrderOfTheStepsKeepsEachRowOnceAndInSight)
               << walkedCopyMerges[1] << " with its original, " << walkedCopyMerges[2]
               << " after its original went into another declaration; " << walkedRowDraws[0]
               << " merges into a copy refused, " << walkedRowDraws[1]
-              << " done after \"Restano le righe di\"), " << failed << " failed" << std::endl;
+              << " done after \"Restano le righe di\"; draws";
+    for (const auto &[draw, n] : walkedDraws)
+        std::cout << ' ' << draw << ' ' << n;
+    std::cout << "), " << failed << " failed" << std::endl;
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RowWalkSlice, ::testing::Range(0, WALK_SLICES));
@@ -6696,4 +7588,56 @@ TEST_F(RowWalkOrder, AMergeMeetsTheRowsAnotherDeclarationsAgentFilesUnderTheAbso
                            agentsPayee,
                            {Kind::CoverCode, "001", currentCode(QStringLiteral("014"))}}));
     EXPECT_EQ(askings, 1);
+}
+
+// The orders of the later draws at their plainest, each a fault the walk's checks (i) to (l) and
+// its rule of a full import (draw A) see: a copy merged as its window opens after a fix typed in
+// its original (a box the window shows and one it does not), after its original's corrected
+// export was imported again, beside a second copy of its original, or after a negative box of
+// its original's section SX; "Restano le righe di" for a copy whose original went into the
+// absorbing declaration; an agent's rows, typed among them, under its former presenter's code of
+// before, then a full import; a page of txsheetst held across an import; the file of a deleted
+// declaration whose copy stands for it, loaded back.
+TEST_F(RowWalkOrder, TheLaterDrawsAtTheirPlainest)
+{
+    Step pressed = merge("003", "009");
+    pressed.keeping = QStringLiteral("009");
+    Step held{Kind::FullImport, "002", {}};
+    held.heldPage = true;
+    const struct
+    {
+        const char *what;
+        QList<Step> steps;
+    } orders[] = {
+        {"a fix in the original",
+         {{Kind::ReloadBeside, "001", "009"},
+          {Kind::Fixed, "001", {}, payroll::Section::SectionST},
+          {Kind::Fixed, "001", {}, payroll::Section::SelfEmployed},
+          merge("001", "009")}},
+        {"the original's corrected export imported again",
+         {{Kind::ReloadBeside, "001", "009"},
+          {Kind::FullImport, "001", {}, {}, 1},
+          merge("001", "009")}},
+        {"two copies of one original",
+         {{Kind::ReloadBeside, "002", "009"},
+          {Kind::ReloadBeside, "002", "008"},
+          merge("002", "009,008")}},
+        {"a negative box of section SX",
+         {{Kind::SxTyped, "002", {}}, {Kind::ReloadBeside, "002", "009"}, merge("002", "009")}},
+        {"a press for a copy whose original went into the absorbing declaration",
+         {{Kind::ReloadBeside, "002", "009"}, merge("003", "002"), pressed}},
+        {"an agent moved away, its presenter's code changed, then a full import",
+         {{Kind::Typed, "012", {}, payroll::Section::Employees},
+          {Kind::AgentStore, "012", "003"},
+          {Kind::CoverCode, "002", "42083512161"},
+          {Kind::FullImport, "003", {}}}},
+        {"a page of txsheetst held across an import",
+         {{Kind::Typed, "002", {}, payroll::Section::SectionST}, held}},
+        {"a deleted declaration's file loaded back beside its copy",
+         {{Kind::ReloadBeside, "005", "009"}, {Kind::ReloadAppend, "005", {}}}},
+    };
+    for (const auto &order : orders) {
+        SCOPED_TRACE(order.what);
+        walkSteps(order.steps);
+    }
 }

@@ -571,6 +571,106 @@ TEST_F(FullImportTest, AnAgentTakenFromAnotherDeclarationKeepsTheRowsTheExportDo
     EXPECT_EQ(count("QUADROLDIP1", "CFP = ? AND LDIP1_1 = 2000", {key16(PAYEE_B)}), 1);
 }
 
+// Agent 012 certified a payee and paid a month under declaration 002 (its registry row there, or
+// moved to 003 since), and the clerk typed a second certification and a fee for it there. The
+// export of 003 presents 012 with the payee and the month again: the rows under 002's code are
+// another declaration's, shown beside the records of their key and never replaced by them; each
+// stays or goes by its own tick. The rows of keys the export does not bring stay whatever the
+// answer.
+TEST_F(FullImportTest, AnAgentsRowsUnderAnotherDeclarantAreShownBesideTheRecordsOfTheirKey)
+{
+    const QString cf2 = key16("22222222222"), cf3 = key16("33333333333"),
+                  ag12 = key16("20000000012");
+    const QStringList shownCertification{
+        "ditta 012, dich. 002: reddito 1000,00, ritenute 230,00",
+        "da importare, codice 012, dich. 003: reddito 1500,00, ritenute 345,00"};
+    const QStringList shownLine{"ditta 012, dich. 002: ritenute 70,00",
+                                "da importare, codice 012, dich. 003: ritenute 30,00"};
+    const struct
+    {
+        Pick pick;
+        const char *incomes002, *incomes003, *lines002, *lines003;
+    } cases[] = {
+        {Pick::All, "1000 2000", "1500", "70", "30"},
+        {Pick::New, "2000", "1500", "", "30"},
+        {Pick::Existing, "1000 2000", "", "70", ""},
+    };
+    const auto concat = [](const QString &column, const QString &table, const QString &cfd) {
+        return DATABASE
+            .scalar(QStringLiteral("SELECT group_concat(CAST(%1 AS INTEGER), ' ') FROM (SELECT "
+                                   "%1 FROM %2 WHERE CODAZI = '012' AND CFD = ? ORDER BY %1)")
+                        .arg(column, table),
+                    {cfd})
+            .toString()
+            .toStdString();
+    };
+    writeExportFile(office.archive(), FRONTE, {coverPage("003", "33333333333", "TRE")});
+    writeExportFile(office.archive(), SOSTITUT, {agent("012", "20000000012", "003")});
+    writeExportFile(office.archive(), QUADST,
+                    {stLine("012", "33333333333", "20000000012", "200601", 30)});
+    writeCertifications(office.archive(),
+                        {certification("012", "33333333333", "20000000012", PAYEE_A, 1500)});
+    for (const char *presenter : {"002", "003"})
+        for (const auto &c : cases) {
+            SCOPED_TRACE(presenter);
+            SCOPED_TRACE(int(c.pick));
+            for (const char *t : {"FRONTESPIZIO", "ANAGSOSTITUTI", "QUADROLDIP1", "QUADROLDIP2",
+                                  "QUADROLDIP3", "QUADROLDIP4", "QUADROLAUT", "QUADROST"})
+                DATABASE.execute(QStringLiteral("DELETE FROM ") + t);
+            DATABASE.execute("INSERT INTO FRONTESPIZIO (CODAZI, CFD, FR_3) VALUES ('002', ?, "
+                             "'DUE'), ('003', ?, 'TRE')",
+                             {cf2, cf3});
+            DATABASE.execute("INSERT INTO ANAGSOSTITUTI (CODAZI, CFS, ASOST_10) VALUES ('012', ?, "
+                             "?)",
+                             {ag12, presenter});
+            for (const auto &[payee, income] :
+                 {std::pair{key16(PAYEE_A), 1000.0}, std::pair{key16(PAYEE_B), 2000.0}}) {
+                DATABASE.execute("INSERT INTO QUADROLDIP1 (CODAZI, CFD, CFS, CFP, LDIP1_1, "
+                                 "LDIP1_5) VALUES ('012', ?, ?, ?, ?, ?)",
+                                 {cf2, ag12, payee, income, income * 0.23});
+                const QVariant seq = DATABASE.scalar("SELECT last_insert_rowid()");
+                for (int part = 2; part <= 4; ++part)
+                    DATABASE.execute(QStringLiteral("INSERT INTO QUADROLDIP%1 (CODAZI, CFD, CFS, "
+                                                    "CFP, SEQ) VALUES ('012', ?, ?, ?, ?)")
+                                         .arg(part),
+                                     {cf2, ag12, payee, seq});
+            }
+            DATABASE.execute("INSERT INTO QUADROLAUT (CODAZI, CFD, CFS, CFP, LAUT_4) VALUES "
+                             "('012', ?, ?, ?, 100)",
+                             {cf2, ag12, key16(PAYEE_A)});
+            DATABASE.execute("INSERT INTO QUADROST (CODAZI, CFD, CFS, ST_1, ST_2) VALUES ('012', "
+                             "?, ?, '200601', 70)",
+                             {cf2, ag12});
+            FullImport full(DATABASE, office.archive());
+            ASSERT_TRUE(full.problems().isEmpty());
+            int asked = 0;
+            QStringList outcome;
+            full.setChoiceAsk([&](rowchoice::Choice &m) {
+                ++asked;
+                EXPECT_EQ(m.groups.size(), 2);
+                QList<QStringList> groups;
+                for (const rowchoice::Group &g : m.groups)
+                    groups << shownRows(g);
+                EXPECT_EQ(groups, QList<QStringList>({shownCertification, shownLine}));
+                const bool go = picking(c.pick)(m);
+                outcome = rowchoice::outcomeLines(m);
+                return go;
+            });
+            ASSERT_TRUE(full.run(recorder));
+            EXPECT_EQ(asked, 1);
+            // A row under 002's code is no replacement's: it stays while ticked.
+            EXPECT_FALSE(outcome.join('\n').contains("sostituita"))
+                << outcome.join('\n').toStdString();
+            EXPECT_EQ(concat("LDIP1_1", "QUADROLDIP1", cf2), c.incomes002);
+            EXPECT_EQ(concat("LDIP1_1", "QUADROLDIP1", cf3), c.incomes003);
+            EXPECT_EQ(count("QUADROLDIP4", "CODAZI = '012' AND CFD = ?", {cf2}),
+                      QString::fromLatin1(c.incomes002).split(' ').size());
+            EXPECT_EQ(concat("ST_2", "QUADROST", cf2), c.lines002);
+            EXPECT_EQ(concat("ST_2", "QUADROST", cf3), c.lines003);
+            EXPECT_EQ(count("QUADROLAUT", "CODAZI = '012' AND CFD = ?", {cf2}), 1);
+        }
+}
+
 TEST_F(FullImportTest, AQuoteInAnExportedCodeReachesOnlyItsOwnKey)
 {
     DATABASE.execute("INSERT INTO FRONTESPIZIO (CODAZI, CFD) VALUES (?, ?)",

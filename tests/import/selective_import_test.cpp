@@ -1229,3 +1229,37 @@ TEST_F(SelectiveImportTest, ARunLeavesTheRowsOfAnotherDeclarationOfItsFiscalCode
     EXPECT_EQ(value("SELECT sum(ST_2) FROM QUADROST WHERE CODAZI = '014'"), "88");
     EXPECT_EQ(value("SELECT FR_45 FROM FRONTESPIZIO WHERE CODAZI = '006'"), "1");
 }
+
+// Agent 005 paid section ST's month 200602 under declaration 002, which presented it; the export
+// presents it by 001 with the month again. A full import of 001 shows 002's line beside the
+// record and leaves it where it stands unless the clerk unticks it. A selective run of 005's
+// section ST does not look beyond 001's fiscal code: it asks nothing, and the month stands under
+// 002's code and under 001's. Kept disabled until the selective run meets those rows as the full
+// import does.
+TEST_F(SelectiveImportTest, DISABLED_ARunShowsAnAgentsRowsUnderAnotherDeclarantBesideItsRecords)
+{
+    clearTables();
+    writeExport(office.archive(), 1);
+    DATABASE.execute("INSERT INTO FRONTESPIZIO (CODAZI, CFD) VALUES ('001', ?), ('002', ?)",
+                     {key16(CFD_001), key16(CFD_002)});
+    DATABASE.execute("INSERT INTO ANAGSOSTITUTI (CODAZI, CFS, ASOST_10) VALUES ('005', ?, '002')",
+                     {key16(CFS_005)});
+    DATABASE.execute("INSERT INTO QUADROST (CODAZI, CFD, CFS, ST_1, ST_2) VALUES ('005', ?, ?, "
+                     "'200602', 88)",
+                     {key16(CFD_002), key16(CFS_005)});
+    SelectiveImport selective(DATABASE, office.archive());
+    QStringList shown;
+    selective.setChoiceAsk([&](rowchoice::Choice &m) {
+        for (const rowchoice::Group &g : m.groups)
+            for (const rowchoice::Row &r : g.rows)
+                shown << r.who + ": " + r.figures.join(", ");
+        m.untick(rowchoice::Row::Side::Held);
+        return true;
+    });
+    EXPECT_TRUE(selective.run(agent005(Section::SectionST)));
+    EXPECT_EQ(shown, (QStringList{"ditta 005, dich. 002: ritenute 88,00",
+                                  RECORD + ", dich. 001: ritenute 300,00"}));
+    EXPECT_EQ(value("SELECT group_concat(CAST(ST_2 AS INTEGER)) FROM QUADROST WHERE CODAZI = "
+                    "'005'"),
+              "300");
+}
