@@ -515,6 +515,8 @@ QString recordedOrigin(db::Database &database, const QString &codazi, const QStr
     if (!recordsOrigin(database))
         return {};
     for (const char *name : ORIGIN_TABLES) {
+        if (QLatin1String(name) == QLatin1String("QUADROSX"))
+            continue;
         const QVariant origin = database.scalar(
             QStringLiteral("SELECT ORIGINE FROM %1 WHERE CODAZI = ? AND CFD = ? AND "
                            "coalesce(ORIGINE, '') <> '' LIMIT 1")

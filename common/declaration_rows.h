@@ -292,8 +292,10 @@ bool recordsOrigin(db::Database &database);
 // The tables that record where their rows came from.
 inline constexpr std::array<const char *, 4> ORIGIN_TABLES{"QUADROLDIP1", "QUADROLAUT", "QUADROST",
                                                            "QUADROSX"};
-// The origin the rows of the declaration (codazi, cfd) record, read from its own rows and section
-// SX: the first one recorded; empty where none is, or the database records none.
+// The origin the rows of the declaration (codazi, cfd) record, read from its certifications, fees
+// and section ST lines: the first one recorded; empty where none is, or the database records none.
+// Section SX is read apart (sectionOrigin): a copy's names what the section it was loaded from
+// counted.
 QString recordedOrigin(db::Database &database, const QString &codazi, const QString &cfd);
 // The origin of the declaration's section SX (its rows carry one alike): empty where none is
 // recorded.

@@ -353,6 +353,23 @@ bool isOriginal(db::Database &database, const QString &codazi, const QString &cf
     return false;
 }
 
+void takeSectionOrigin(db::Database &database, const QString &codazi, const QString &cfd,
+                       const QString &original)
+{
+    if (original.isEmpty() || original == OPEN_ORIGINAL || !declrows::recordsOrigin(database))
+        return;
+    const QString origin = database
+                               .scalar(QStringLiteral("SELECT ORIGINE FROM QUADROSX WHERE CODAZI = "
+                                                      "? AND coalesce(ORIGINE, '') <> '' LIMIT 1"),
+                                       {original})
+                               .toString();
+    if (origin.isEmpty())
+        return;
+    database.execute(QStringLiteral("UPDATE QUADROSX SET ORIGINE = ? WHERE CODAZI = ? AND CFD = ? "
+                                    "AND coalesce(ORIGINE, '') = ''"),
+                     {origin, codazi, cfd});
+}
+
 void mark(db::Database &database, const QString &codazi, const QString &cfd,
           const QString &original)
 {
@@ -368,6 +385,7 @@ void mark(db::Database &database, const QString &codazi, const QString &cfd,
     database.execute(QStringLiteral("INSERT OR IGNORE INTO CARICATIDAFILE (CODAZI, CFD, "
                                     "ORIGINALE) VALUES (?, ?, ?)"),
                      {codazi, cfd, original.isEmpty() ? QVariant() : QVariant(original)});
+    takeSectionOrigin(database, codazi, cfd, original);
 }
 
 void tell(db::Database &database, const QString &codazi, const QString &cfd, const Answer &answer)

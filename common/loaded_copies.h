@@ -115,6 +115,12 @@ std::optional<Answer> ask(const QString &title, const QString &heading, const QS
 QString answeredNotice(const Answer &answer, const QString &codazi,
                        const QList<Original> &candidates);
 
+// The copy (codazi, cfd) just loaded holds the section SX of `original` as the file was written:
+// where that counted sections a merge had added into it (its ORIGINE), the copy's records that it
+// counts them too, so that a merge never takes the copy's for a section counted nowhere. Only as
+// the file is loaded: later the original's section may be another. mark does it.
+void takeSectionOrigin(db::Database &database, const QString &codazi, const QString &cfd,
+                       const QString &original);
 // Records the cover page (codazi, cfd), loaded by the reload beside another of its fiscal code, as
 // a copy of `original`, one of originals(), or with its original open (OPEN_ORIGINAL) where nobody
 // was asked. Nothing is chosen here.

@@ -231,6 +231,16 @@ bool sectionCounts(const QString &declaration, const QString &origin, const QStr
     return file == UNKNOWN_ORIGIN || names(counted, UNKNOWN_ORIGIN) || names(counted, file);
 }
 
+bool countsCopysSection(const QString &declaration, const QString &origin, const SxLine &copy)
+{
+    if (sectionCounts(declaration, origin, fileOf(copy.origin, copy.copyOf)))
+        return true;
+    const QStringList counted = originCodes(copy.counted);
+    return !counted.isEmpty() && std::all_of(counted.cbegin(), counted.cend(), [&](const QString &c) {
+        return sectionCounts(declaration, origin, c);
+    });
+}
+
 namespace {
 
 // A row of the declaration holding an original's rows now: no copy's, or a copy's standing for an
@@ -328,8 +338,7 @@ void Choice::keepOriginal()
                     !sameCode(other.declaration, line.copyOf))
                     return false;
                 // A branch's line opens ticked; the absorbing declaration's counts what it holds.
-                return !other.held || sectionCounts(other.declaration, other.origin,
-                                                    fileOf(line.origin, line.copyOf));
+                return !other.held || countsCopysSection(other.declaration, other.origin, line);
             });
         const bool first =
             !counted && std::none_of(standing.cbegin(), standing.cend(), [&line](const QString &o) {
@@ -468,13 +477,12 @@ void Choice::keepDeclaration(const QString &declaration)
         if (sameCode(line.declaration, declaration)) {
             // A copy's section is its original's earlier one: it stays where that is counted
             // nowhere else once the press is done.
-            const QString file = fileOf(line.origin, line.copyOf);
             line.stays =
                 !copyLine || !(line.originalCounted ||
                                (held && held->stays && !sameCode(held->declaration, declaration) &&
                                 (held->copy.isEmpty() || held->copyOf.isEmpty()) &&
                                 sameCode(held->declaration, line.copyOf) &&
-                                sectionCounts(held->declaration, held->origin, file)));
+                                countsCopysSection(held->declaration, held->origin, line)));
         } else if ((!family.isEmpty() && sameCode(familyOfLine(line), family)) ||
                    codes.contains(sxCode(line))) {
             line.stays = false;

@@ -127,6 +127,10 @@ struct SxLine
     // The section's ORIGINE, as a row's: the declarations whose sections it counts once a merge
     // added others into it; a copy's, the declaration its file was written from.
     QString origin = {};
+    // For a copy's line: its section's own ORIGINE, the sections it counts as the section the
+    // file was written from counted them (others a merge had added into the original's); empty
+    // where it counted the original's own alone.
+    QString counted = {};
     // For a copy's line whose original (the declaration holding its rows, copyOf) is no line of
     // the choice, standing outside the step: whether that declaration's section counts the
     // original's where it stands.
@@ -275,6 +279,10 @@ Origin originalsOrigin(const Row &held, const Row &copy);
 // declaration `file` a copy's was written from: its own while no merge recorded others, or one the
 // merge added into it; counted where the archive cannot tell.
 bool sectionCounts(const QString &declaration, const QString &origin, const QString &file);
+// Whether the section SX of `declaration`, of origin `origin`, counts what the copy's section
+// `copy` holds: its file's (sectionCounts), or every section its own origin names
+// (SxLine::counted: the original's own had been replaced by a branch's when the file was written).
+bool countsCopysSection(const QString &declaration, const QString &origin, const SxLine &copy);
 // The words beside a held row whose origin the archive cannot tell, where a copy of the step is
 // of the declaration holding it: "Restano le righe di" for the copy leaves it ticked.
 inline constexpr const char *ORIGIN_UNKNOWN = "accorpata prima che l'archivio ne registrasse la "

@@ -489,6 +489,13 @@ rowchoice::Choice SelectiveImport::choiceOf(Section section) const
         declrows::label(replaced, rowchoice::Row::Side::Held, replacedWho);
     }
     held << replaced;
+    // The agent's rows of the keys the run brings that stand under another declarant's fiscal
+    // code, or under one no cover page has (left there by the declaration that presented it
+    // before): shown beside the records as the full import shows them. Those under no cover page
+    // the records replace unless the clerk leaves the records out; another declaration's stay or
+    // go by their own ticks.
+    if (codaziSel.compare(codaziDich, Qt::CaseInsensitive) != 0)
+        held << declrows::agentRowsApart(db, codaziSel, cfsSost, keys, {cfdDich});
     // Rows certified by the one fiscal code in another declaration, which the file carries under
     // that code beside these: an agent's rows beside the own rows of the declaration of the
     // agent's code, or the declarant's own beside an agent of its code another declaration

@@ -512,9 +512,13 @@ bool loadRun(db::Database &database, LoadContext &context,
                                  context.original.kind == Kind::CopyOf ? context.original.original
                                                                        : loadedcopy::OPEN_ORIGINAL);
             else if (!newCover && context.original.kind != Kind::Unasked &&
-                     loadedcopy::originalOpen(database, context.CODAZICARICO, context.CFDCARICO))
+                     loadedcopy::originalOpen(database, context.CODAZICARICO, context.CFDCARICO)) {
                 loadedcopy::tell(database, context.CODAZICARICO, context.CFDCARICO,
                                  context.original);
+                if (context.original.kind == Kind::CopyOf)
+                    loadedcopy::takeSectionOrigin(database, context.CODAZICARICO,
+                                                  context.CFDCARICO, context.original.original);
+            }
             refreshCoverPage(database, context);
             context.agentNotes = agentCodesDone(database, context);
         }

@@ -46,7 +46,8 @@
 //      by it, a declaration's own rows with those of the agents of its code that another
 //      declaration presents, and, with draw A, an agent's rows with those the agent left under
 //      another declarant's fiscal code or under a code no cover page has, none of the export's
-//      declarations' codes, which a full import deletes no more); a merge shows section SX where
+//      declarations' codes, which a full import or a selective run deletes no more); a merge
+//      shows section SX where
 //      a branch brings amounts to it, and a reloaded copy's merge where either side holds
 //      amounts, rows met or not;
 //  (h) the archive names each reloaded copy's original as the walk follows it on its own, never
@@ -69,7 +70,8 @@
 //      holding the original's rows once, with that declaration's figures of now: its rows stand
 //      as they were, no copy's row of a key it holds stands, and of a key only copies of the
 //      original hold one copy's row stands (copies of one original count as one declaration);
-//      section SX, left as it opened, adds every section but a copy's whose original stands;
+//      section SX, left as it opened, adds every section but a copy's whose original's section
+//      is counted (where the clerk left that out of a merge, the first copy's stands for it);
 //  (j) no row the clerk typed is lost to an import: it goes only where the import's own
 //      deletion takes it (the rows of a declaration the export brings again, and its agents'
 //      under its fiscal code; the section and payees a selective run brings), where the import
@@ -78,7 +80,9 @@
 //  (k) a page of txsheetst held across an import or a reload stores nothing where the step took
 //      its line away or wrote it anew: no line added, none written over;
 //  (l) "Restano le righe di" never unticks the absorbing declaration's own section SX; pressed
-//      for a copy whose original stands, it keeps the copy's rows and unticks only rows that were
+//      for a copy whose original stands, where the rows shown hold some its file brought (not
+//      only those of an agent the clerk moved to the copy), it keeps the copy's rows and unticks
+//      only rows that were
 //      its original's, as the walk follows where each row came from (those of the declaration
 //      holding them; where a merge took the original into another declaration, only those that
 //      came from it), or another copy's of the same original.
@@ -107,7 +111,8 @@
 //      import to deleting an agent's rows under another declarant's code only where the clerk
 //      unticks them, and under a code no cover page has only where the clerk unticks them or
 //      keeps a record of their key brought under their company code, which replaces them: both
-//      shown where the export brings their key again for the agent;
+//      shown where the export brings their key again for the agent; a selective run of the
+//      agent's section likewise;
 //  (S) a page of txsheetst holding a line of a declaration, typed just before, across a full
 //      import or a reload of it, a box typed, then stored.
 // The suite's hundred seeds are walked in ten slices, tests of their own that ctest runs side by
@@ -3842,7 +3847,7 @@ protected:
                 const bool ownCode = worklistsql::sameAgent(b.cfs, b.cfd);
                 if ((s.kind == Kind::FullImport ? exported(s).contains(b.codazi)
                                                 : b.codazi == s.a) ||
-                    (ownCode && !(importRule() && s.kind == Kind::FullImport)))
+                    (ownCode && !importRule()))
                     continue;
                 bool met = false;
                 const auto hold = [&](const Row &r) {
@@ -3919,11 +3924,13 @@ protected:
                 const Part brought = partOf(b, x);
                 // Under the import's rule: the rows the agent left under another declarant's
                 // fiscal code, or under one no cover page has, of a key it brings again under its
-                // company code, which the import deletes no more: shown beside what it brings.
-                if (importRule() && s.kind == Kind::FullImport) {
+                // company code, which the import deletes no more: shown beside what it brings, by
+                // a full import and a selective run alike.
+                if (importRule()) {
                     QStringList importing{f.cfd};
-                    for (const QString &cfd : std::as_const(f.exportCfds))
-                        importing << cfd;
+                    if (s.kind == Kind::FullImport)
+                        for (const QString &cfd : std::as_const(f.exportCfds))
+                            importing << cfd;
                     for (const Row &r : before)
                         if (meets(r) && r.codazi() == b.codazi && !importing.contains(r.cfd()) &&
                             f.owned(b.codazi, x, r.cfs()) && r.family() == b.family &&
@@ -4090,6 +4097,10 @@ protected:
                 (r.family() == 'E' || chosenPayees(s).contains(r.item())) &&
                 !f.withholds(s.b, r.family(), r.item()))
                 return goes();
+            // The agent's rows under a code no cover page has beside a record of their key the
+            // clerk kept, which replaces them.
+            if (importRule() && f.takenByRecord(r))
+                return {true, {}, true};
             return imported(r, {s.a});
         case Kind::AgentCode:
             // The agent's rows under its declaration with its old code take the new one.
@@ -4384,6 +4395,7 @@ protected:
         followed.clear();
         lineage.clear();
         cameFrom.clear();
+        sxCounts.clear();
         typedRowIds.clear();
         for (const QString &copy : recordedCopies()) {
             originals.insert(
@@ -4487,7 +4499,8 @@ protected:
             for (const Declaration &d : coversBefore)
                 stood.insert(d.codazi);
             if (checking('i') && s.kind == Kind::Merge && mergeDone)
-                found << originalFiguresFiled(s, before, originalsBefore, stood, sxBefore);
+                found << originalFiguresFiled(s, before, originalsBefore, lineageBefore, stood,
+                                              sxBefore);
             if (checking('l') && !pressed.isEmpty())
                 found << pressKeeps(originalsBefore, lineageBefore, stood);
             if (checking('k') && s.heldPage)
@@ -4512,8 +4525,28 @@ protected:
                     }
             if (checking('h'))
                 found << copiesFollowed();
-            if (s.kind == Kind::Merge && mergeDone)
+            if (s.kind == Kind::Merge && mergeDone) {
                 noteOrigins(before);
+                noteSxCounted(s);
+            }
+            // A section SX brought anew (a declaration loaded, replaced by a reload or an
+            // import, or deleted) counts its own alone.
+            if (!refused && (s.kind == Kind::ReloadReplace || s.kind == Kind::ReloadAppend ||
+                             s.kind == Kind::ReloadBeside || s.kind == Kind::FullImport ||
+                             s.kind == Kind::CoverDelete)) {
+                QStringList anew = s.a.split(u',');
+                if (s.kind == Kind::FullImport)
+                    anew = exported(s);
+                if (s.kind == Kind::ReloadBeside || (s.kind == Kind::ReloadAppend && !s.b.isEmpty()))
+                    anew << s.b;
+                for (const QString &code : std::as_const(anew))
+                    sxCounts.remove(code);
+                // A copy loaded beside its original: its section counts what the original's did.
+                const QString original = originals.value(s.b);
+                if (s.kind == Kind::ReloadBeside && originals.contains(s.b) &&
+                    !original.isEmpty() && sxCounts.contains(original))
+                    sxCounts.insert(s.b, sxCounts.value(original));
+            }
             linkChanges();
         }
         if (found.isEmpty())
@@ -4825,6 +4858,41 @@ protected:
     // The declarations a row stood in before a merge brought it where it stands, by table and SEQ
     // (Part::id): what the walk follows of where the rows a press may leave out came from.
     QHash<QString, QStringList> cameFrom;
+    // Of each declaration, the declarations whose section SX its own counts, as the walk follows
+    // the merges: itself where none is named; a section the clerk left out of a merge counted
+    // nowhere from then on.
+    QHash<QString, QSet<QString>> sxCounts;
+    QSet<QString> sxCountsOf(const QString &declaration) const
+    {
+        return sxCounts.value(declaration, {declaration});
+    }
+    // A copy's section counts what its original's counted as the file was loaded, else its
+    // original's own.
+    QSet<QString> copySxCounts(const QString &copy) const
+    {
+        const QString original = lineage.value(copy).value(0);
+        return sxCounts.value(copy, original.isEmpty() ? QSet<QString>{copy}
+                                                       : QSet<QString>{original});
+    }
+    // A merge done: the absorbing declaration's section counts the sections left ticked (every
+    // one, where the window did not show section SX), each with what it counted.
+    void noteSxCounted(const Step &s)
+    {
+        QSet<QString> counted;
+        if (askings && shown.sx.shown) {
+            for (const rowchoice::SxLine &line : std::as_const(shown.sx.lines))
+                if (line.stays)
+                    counted.unite(line.copy.isEmpty() ? sxCountsOf(line.declaration)
+                                                      : copySxCounts(line.declaration));
+        } else {
+            counted = sxCountsOf(s.a);
+            for (const QString &code : s.b.split(u','))
+                counted.unite(sxCountsOf(code));
+        }
+        sxCounts.insert(s.a, counted);
+        for (const QString &code : s.b.split(u','))
+            sxCounts.remove(code);
+    }
     // The rows the clerk typed, by table and SEQ (Part::id).
     QSet<QString> typedRowIds;
     // Where the reload asked which declaration the file was written from: the walk's answer, empty
@@ -5218,11 +5286,12 @@ protected:
     // figures of now; a copy's row of a key that declaration holds is filed nowhere, and of a key
     // only copies of the original hold, one of them (copies of one original count as one
     // declaration); section SX, where the clerk left it as it opened, adds every section but a
-    // copy's whose original stands. A key is a row's family, payee or period and certifying code:
+    // copy's whose original's section is counted (the first copy's where it is not). A key is a row's family, payee or period and certifying code:
     // the declarant's own (its agents' of its code among them, which a copy's file reads back as
     // its own), or an agent's as the walk follows its changes of code.
     QStringList originalFiguresFiled(const Step &s, const QList<Row> &before,
                                      const QHash<QString, QString> &originalsBefore,
+                                     const QHash<QString, QStringList> &lineageBefore,
                                      const QSet<QString> &stood,
                                      const QHash<QString, branch::SxTotals> &sxBefore) const
     {
@@ -5260,9 +5329,15 @@ protected:
                                                {QStringLiteral("CFS"), {}}};
         for (auto it = copiesOf.cbegin(); it != copiesOf.cend(); ++it) {
             const QString &holder = it.key();
+            // The certifying codes of the holder's rows of each key, as the rows carry them.
+            const auto codeOf = [](const Row &r) {
+                return r.cfs() == r.cfd() ? QStringLiteral("own") : r.cfs();
+            };
             QSet<QString> held;
+            QHash<QString, QSet<QString>> heldCodes;
             for (const Row &r : rowsOf(holder)) {
                 held.insert(keyOf(r));
+                heldCodes[keyOf(r)].insert(codeOf(r));
                 const Fate ft = fate(s, r);
                 if (ft.mayGo && !f.unticked(r))
                     continue;
@@ -5281,7 +5356,11 @@ protected:
                     const QString key = keyOf(r);
                     const bool stands = now.contains(seqId(r.table, r.at("SEQ")));
                     if (held.contains(key)) {
-                        if (stands)
+                        // An agent's code changed after a file was written (sameAgent): which of
+                        // the two codes is the agent the office cannot tell, and both are
+                        // carried. A copy's row under the one the holder's rows no longer carry
+                        // meets none of them.
+                        if (stands && heldCodes.value(key).contains(codeOf(r)))
                             found << QStringLiteral(
                                          "(i) %1 of the copy %2 filed beside the rows of "
                                          "%3, which hold its key")
@@ -5315,11 +5394,19 @@ protected:
             }))
             return found;
         branch::SxTotals expected, after;
-        QStringList counted;
+        QStringList counted, standingFor;
         for (const QString &code : inRun) {
             const QString holder = originalsBefore.value(code);
-            if (!holder.isEmpty() && stood.contains(holder))
-                continue;
+            if (!holder.isEmpty() && stood.contains(holder)) {
+                // Not where the original's section is counted; where the clerk left it out of a
+                // merge, the first copy's stands for it.
+                const QString original = lineageBefore.value(code).value(0, holder);
+                if (sxCountsOf(holder).contains(original) ||
+                    sxCountsOf(holder).contains(copySxCounts(code)) ||
+                    standingFor.contains(original))
+                    continue;
+                standingFor << original;
+            }
             counted << code;
             const branch::SxTotals &section = sxBefore[code];
             for (size_t i = 0; i < expected.row001.size(); ++i)
@@ -5406,6 +5493,17 @@ protected:
                                  .arg(beforePress.sx.lines.at(i).declaration, pressed);
         const QString holder = originalsBefore.value(pressed);
         if (holder.isEmpty() || !stood.contains(holder))
+            return found;
+        // The copy's rows the file brought: where the groups list none of them (only rows an
+        // agent the clerk moved to the copy holds), the press is one for a declaration, under
+        // check (h).
+        const bool fileRows = std::any_of(
+            beforePress.groups.cbegin(), beforePress.groups.cend(), [&](const rowchoice::Group &g) {
+                return std::any_of(g.rows.cbegin(), g.rows.cend(), [&](const rowchoice::Row &r) {
+                    return r.declaration == pressed && !r.copy.isEmpty();
+                });
+            });
+        if (!fileRows)
             return found;
         QStringList earlier = lineageBefore.value(pressed);
         earlier.removeAll(holder);

@@ -1232,11 +1232,9 @@ TEST_F(SelectiveImportTest, ARunLeavesTheRowsOfAnotherDeclarationOfItsFiscalCode
 
 // Agent 005 paid section ST's month 200602 under declaration 002, which presented it; the export
 // presents it by 001 with the month again. A full import of 001 shows 002's line beside the
-// record and leaves it where it stands unless the clerk unticks it. A selective run of 005's
-// section ST does not look beyond 001's fiscal code: it asks nothing, and the month stands under
-// 002's code and under 001's. Kept disabled until the selective run meets those rows as the full
-// import does.
-TEST_F(SelectiveImportTest, DISABLED_ARunShowsAnAgentsRowsUnderAnotherDeclarantBesideItsRecords)
+// record and leaves it where it stands unless the clerk unticks it; a selective run of 005's
+// section ST shows it the same way, and deletes it where the clerk unticks it.
+TEST_F(SelectiveImportTest, ARunShowsAnAgentsRowsUnderAnotherDeclarantBesideItsRecords)
 {
     clearTables();
     writeExport(office.archive(), 1);

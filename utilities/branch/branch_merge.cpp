@@ -419,8 +419,10 @@ QStringList countedSections(db::Database &database, const CompanyKey &absorbing,
             add(company.codazi);
         for (const QString &code : origin.split(u' ', Qt::SkipEmptyParts))
             add(code);
+        // A copy's section counts its file's, unless it records the sections that one counted.
         if (const std::optional<QString> original =
-                loadedcopy::originalOf(database, company.codazi, company.cfd))
+                loadedcopy::originalOf(database, company.codazi, company.cfd);
+            original && origin.isEmpty())
             add(rowchoice::fileOf(declrows::recordedOrigin(database, company.codazi, company.cfd),
                                   *original));
     };
@@ -586,7 +588,9 @@ rowchoice::Choice mergeChoice(db::Database &database, const CompanyKey &absorbin
         if (original) {
             line.copy = company.codazi;
             line.copyOf = *original;
-            // The declaration its file was written from, as its rows record it.
+            // The declaration its file was written from, as its rows record it, and what the
+            // section it was loaded from counted, as its own records it.
+            line.counted = line.origin;
             line.origin = declrows::recordedOrigin(database, company.codazi, company.cfd);
         }
         return line;
@@ -647,12 +651,11 @@ rowchoice::Choice mergeChoice(db::Database &database, const CompanyKey &absorbin
                 return l.declaration.compare(line.copyOf, Qt::CaseInsensitive) == 0;
             }))
             continue;
-        const QString file = rowchoice::fileOf(line.origin, line.copyOf);
         for (const auto &[codazi, cfd] : originalsOf(database, line.copyOf, absorbing.codazi))
             line.originalCounted =
                 line.originalCounted ||
-                rowchoice::sectionCounts(codazi, declrows::sectionOrigin(database, codazi, cfd),
-                                         file);
+                rowchoice::countsCopysSection(codazi, declrows::sectionOrigin(database, codazi, cfd),
+                                              line);
     }
     // A copy absorbing its original (or the declaration that absorbed it) keeps its rows where
     // they are: the original's, and its agents', meet them by the fact, whatever code certifies

@@ -3032,6 +3032,44 @@ TEST_F(MergeMeetings, ACopysSectionSxIsNotAddedWhereverItsOriginalsIsCounted)
     }
 }
 
+// 002 absorbed branch 003 with its own section SX replaced by 003's (503 where 502). A copy of
+// 002 loaded after that holds 003's section, which 002 counts: merged as the window opens, it is
+// not added (503). A copy loaded before holds 002's own section of then, which 002 counts no
+// more: the copy's stands for it (1005).
+TEST_F(MergeMeetings, ACopysSectionIsTheOneItsOriginalHeldWhenTheFileWasLoaded)
+{
+    const CompanyKey original{QStringLiteral("002"), QStringLiteral("22222222222     ")};
+    const CompanyKey branch{QStringLiteral("003"), QStringLiteral("33333333333     ")};
+    const CompanyKey copy{QStringLiteral("009"), original.cfd};
+    for (const bool loadedAfter : {true, false}) {
+        SCOPED_TRACE(loadedAfter ? "copy loaded after the merge" : "copy loaded before");
+        emptyOffice();
+        for (const CompanyKey &k : {original, branch, copy})
+            cover(k);
+        // One worker met in the first merge, so that its window shows section SX.
+        certification(original.codazi, original.cfd, original.cfd, payeeB, 2050);
+        certification(branch.codazi, branch.cfd, branch.cfd, payeeB, 3050);
+        sxRow(original, QStringLiteral("001"), 0, 502);
+        sxRow(branch, QStringLiteral("001"), 0, 503);
+        sxRow(copy, QStringLiteral("001"), 0, loadedAfter ? 503 : 502);
+        if (!loadedAfter)
+            loadedcopy::mark(database, copy.codazi, copy.cfd, original.codazi);
+        ASSERT_TRUE(mergeBranches(database, original, {branch}, totals,
+                                  ticking([](rowchoice::Choice &ch) {
+                                      for (rowchoice::SxLine &line : ch.sx.lines)
+                                          line.stays = !line.held;
+                                  }))
+                        .done);
+        ASSERT_DOUBLE_EQ(sx(original, QStringLiteral("001"), QStringLiteral("SX_1")), 503);
+        if (loadedAfter)
+            loadedcopy::mark(database, copy.codazi, copy.cfd, original.codazi);
+        ASSERT_TRUE(
+            mergeBranches(database, original, {copy}, totals, answering(Pick::Opened)).done);
+        EXPECT_DOUBLE_EQ(sx(original, QStringLiteral("001"), QStringLiteral("SX_1")),
+                         loadedAfter ? 503 : 1005);
+    }
+}
+
 // 002 and 003 certify one worker (2050,00 and 3050,00); 009 is 002's file loaded again. 003
 // absorbs 002 as the window opens (section SX 502 + 503), then absorbs 009 with "Restano le righe
 // di 009": the copy's certification stays in place of the one that was 002's, and 003's own
