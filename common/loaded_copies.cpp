@@ -639,6 +639,19 @@ QString standingOriginal(db::Database &database, const QString &codazi, const QS
     return stands ? *original : QString();
 }
 
+void writtenFrom(db::Database &database, const QString &codazi, const QString &cfd,
+                 const QString &original)
+{
+    if (!declrows::recordsOrigin(database))
+        return;
+    for (const char *table : declrows::ORIGIN_TABLES)
+        database.execute(QStringLiteral("UPDATE %1 SET ORIGINE = ?1 WHERE CFD = ?3 AND (CODAZI = "
+                                        "?2 OR CODAZI IN (SELECT CODAZI FROM ANAGSOSTITUTI WHERE "
+                                        "ASOST_10 = ?2)) AND coalesce(ORIGINE, '') = ''")
+                             .arg(QLatin1String(table)),
+                         {original, codazi, cfd});
+}
+
 void originalMerged(db::Database &database, const QString &original, const QString &absorbing)
 {
     if (!hasTable(database) || !hasOriginal(database))
@@ -655,13 +668,7 @@ void originalMerged(db::Database &database, const QString &original, const QStri
             copies.append({rs.text(QStringLiteral("CODAZI")), rs.text(QStringLiteral("CFD"))});
         rs.close();
         for (const auto &[codazi, cfd] : std::as_const(copies))
-            for (const char *table : declrows::ORIGIN_TABLES)
-                database.execute(QStringLiteral("UPDATE %1 SET ORIGINE = ?1 WHERE CFD = ?3 AND "
-                                                "(CODAZI = ?2 OR CODAZI IN (SELECT CODAZI FROM "
-                                                "ANAGSOSTITUTI WHERE ASOST_10 = ?2)) AND "
-                                                "coalesce(ORIGINE, '') = ''")
-                                     .arg(QLatin1String(table)),
-                                 {original, codazi, cfd});
+            writtenFrom(database, codazi, cfd, original);
     }
     // Never a copy of itself: the copy that absorbed its original is the declaration now.
     database.execute(

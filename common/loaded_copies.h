@@ -164,10 +164,16 @@ std::optional<QString> originalOf(db::Database &database, const QString &codazi,
 // is then a declaration of its own). A file never carries a copy beside its original, nor one
 // whose original is open.
 QString standingOriginal(db::Database &database, const QString &codazi, const QString &cfd);
+// The rows of the copy (codazi, cfd), its agents' under its fiscal code among them, record
+// `original` as the declaration their file was written from, where they record no origin yet: its
+// original goes into another declaration, or into the copy itself (whose own rows then meet
+// another copy's as the original's).
+void writtenFrom(db::Database &database, const QString &codazi, const QString &cfd,
+                 const QString &original);
 // The declaration `original` was merged into `absorbing`: the copies of it are copies of what
 // `absorbing` now holds, and their rows record `original` as the declaration their file was
-// written from (where they record none yet), as the rows the merge brought record it. A copy of
-// it that absorbed it is a copy no more: it holds the original's rows itself.
+// written from (where they record none yet, writtenFrom), as the rows the merge brought record
+// it. A copy of it that absorbed it is a copy no more: it holds the original's rows itself.
 void originalMerged(db::Database &database, const QString &original, const QString &absorbing);
 // The declaration `original` was deleted: the first of its copies by company code stands alone,
 // recorded as standing for `original`, and the others are copies of it.

@@ -279,6 +279,9 @@ Origin originalsOrigin(const Row &held, const Row &copy);
 // declaration `file` a copy's was written from: its own while no merge recorded others, or one the
 // merge added into it; counted where the archive cannot tell.
 bool sectionCounts(const QString &declaration, const QString &origin, const QString &file);
+// The origin a section SX records where a merge left every section out (the absorbing
+// declaration's own and each branch's unticked): it counts none, not even its own.
+inline constexpr const char *NO_SECTION_COUNTED = "-";
 // Whether the section SX of `declaration`, of origin `origin`, counts what the copy's section
 // `copy` holds: its file's (sectionCounts), or every section its own origin names
 // (SxLine::counted: the original's own had been replaced by a branch's when the file was written).

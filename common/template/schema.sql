@@ -34,7 +34,8 @@
 --   every declaration whose section it counts, its own among them while it counts it. A
 --   recorded copy's rows, once its original goes into another declaration, name that original
 --   (the declaration its file was written from); its section SX, loaded from a section that
---   counted others a merge had added into it, names those as that one did. "?" for the rows a year database held before it
+--   counted others a merge had added into it, names those as that one did. "-" for a section a
+--   merge left every section out of: it counts none, not even its own. "?" for the rows a year database held before it
 --   recorded this: their origin is unknown.
 --
 -- Columns that several programs write in different forms. The program that edits the table

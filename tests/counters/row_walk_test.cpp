@@ -173,7 +173,7 @@ using namespace txtest;
 // The checks (small letters) and draws (capital letters) the walk leaves out where
 // TX_ROW_WALK_SKIP is not set: those that meet a fault still open. TX_ROW_WALK_SKIP= (empty)
 // walks every draw and makes every check.
-const char *const LEFT_OUT = "il";
+const char *const LEFT_OUT = "";
 
 // Section SX's lines as the walk's clerk ticks them, one declaration's section at a time: each
 // tick drawn from the seed.
@@ -5333,11 +5333,8 @@ protected:
             const auto codeOf = [](const Row &r) {
                 return r.cfs() == r.cfd() ? QStringLiteral("own") : r.cfs();
             };
-            QSet<QString> held;
-            QHash<QString, QSet<QString>> heldCodes;
-            for (const Row &r : rowsOf(holder)) {
-                held.insert(keyOf(r));
-                heldCodes[keyOf(r)].insert(codeOf(r));
+            const QList<Row> holderRows = rowsOf(holder);
+            for (const Row &r : holderRows) {
                 const Fate ft = fate(s, r);
                 if (ft.mayGo && !f.unticked(r))
                     continue;
@@ -5351,6 +5348,29 @@ protected:
             // Of each key the copies alone hold: the rows that stand, and the most one copy has.
             QMap<QString, std::pair<int, int>> copiesAlone;
             for (const QString &copy : it.value()) {
+                // The keys of the holder's rows that were the original's: all of them where the
+                // holder is the original, else those a merge brought from a declaration that held
+                // the original's rows. A row the holder certifies by the copy's fiscal code (an
+                // agent of the original's code, filed with its own) is of the copy's own key.
+                const QStringList earlier = lineageBefore.value(copy);
+                const QString original = earlier.value(0);
+                const QString copyCfd = f.coverCfd(copy);
+                QSet<QString> held;
+                QHash<QString, QSet<QString>> heldCodes;
+                for (const Row &r : holderRows) {
+                    const QStringList came = cameFrom.value(seqId(r.table, r.at("SEQ")));
+                    if (!original.isEmpty() && holder != original &&
+                        std::none_of(earlier.cbegin(), earlier.cend(), [&](const QString &d) {
+                            return d != holder && came.contains(d);
+                        }))
+                        continue;
+                    const bool own = r.cfs() == r.cfd() || r.cfs() == copyCfd;
+                    const QString key =
+                        own ? QChar::fromLatin1(r.family()) + u'|' + r.item() + QStringLiteral("|own")
+                            : keyOf(r);
+                    held.insert(key);
+                    heldCodes[key].insert(own ? QStringLiteral("own") : codeOf(r));
+                }
                 QMap<QString, int> ofCopy;
                 for (const Row &r : rowsOf(copy)) {
                     const QString key = keyOf(r);

@@ -403,8 +403,9 @@ namespace {
 
 // The declarations whose sections SX the absorbing declaration's counts once the merge adds the
 // sections `sx` leaves ticked: its own where it stays (or those it counted already), and each
-// branch's (or those that one counted), a copy's with the declaration its file was written from.
-// Empty where nothing is added and the absorbing declaration's own stays: its record is as it was.
+// branch's (or those that one counted), a copy's with the declaration its file was written from;
+// NO_SECTION_COUNTED where the clerk left every one out. Empty where nothing is added and the
+// absorbing declaration's own stays: its record is as it was.
 QStringList countedSections(db::Database &database, const CompanyKey &absorbing,
                             const QList<CompanyKey> &branches, const rowchoice::Sx &sx)
 {
@@ -436,6 +437,8 @@ QStringList countedSections(db::Database &database, const CompanyKey &absorbing,
     for (const CompanyKey &branch : branches)
         if (sx.counts(branch.codazi))
             addSection(branch);
+    if (counted.isEmpty())
+        counted << QString::fromLatin1(rowchoice::NO_SECTION_COUNTED);
     return counted;
 }
 
@@ -786,8 +789,18 @@ MergeOutcome mergeBranches(db::Database &database, const CompanyKey &absorbing,
         std::any_of(branches.begin(), branches.end(), [&database](const CompanyKey &branch) {
             return loadedcopy::standingOriginal(database, branch.codazi, branch.cfd).isEmpty();
         });
-    if (absorbsOther)
+    if (absorbsOther) {
+        // A copy absorbing its original is the declaration from now on: its own rows are the
+        // original's earlier file, which another copy of it meets as the original's.
+        if (const std::optional<QString> original =
+                loadedcopy::originalOf(database, absorbing.codazi, absorbing.cfd);
+            original && !original->isEmpty() &&
+            std::any_of(branches.begin(), branches.end(), [&original](const CompanyKey &branch) {
+                return branch.codazi.compare(*original, Qt::CaseInsensitive) == 0;
+            }))
+            loadedcopy::writtenFrom(database, absorbing.codazi, absorbing.cfd, *original);
         loadedcopy::forget(database, absorbing.codazi, absorbing.cfd);
+    }
     // The rows the clerk unticked go before anything moves, where they stand now: a branch's with
     // its cover page, the declaration's as deleted.
     declrows::deleteGone(database, outcome.choice);

@@ -3070,6 +3070,36 @@ TEST_F(MergeMeetings, ACopysSectionIsTheOneItsOriginalHeldWhenTheFileWasLoaded)
     }
 }
 
+// 002's file loaded twice, as 007 and 008; 007 absorbs 002 keeping its own rows ("Restano le
+// righe di 007"), and is a copy no more. 008 merged into 007 as the window opens: 008's row is
+// the same file's as 007's and opens unticked beside it, and the worker is certified once.
+TEST_F(MergeMeetings, ACopyThatAbsorbedItsOriginalHoldsTheOriginalsRowsForItsOtherCopies)
+{
+    const CompanyKey original{QStringLiteral("002"), QStringLiteral("22222222222     ")};
+    const CompanyKey first{QStringLiteral("007"), original.cfd};
+    const CompanyKey second{QStringLiteral("008"), original.cfd};
+    emptyOffice();
+    for (const CompanyKey &k : {original, first, second})
+        cover(k);
+    loadedcopy::mark(database, first.codazi, first.cfd, original.codazi);
+    loadedcopy::mark(database, second.codazi, second.cfd, original.codazi);
+    certification(original.codazi, original.cfd, original.cfd, payeeB, 2050.40);
+    certification(first.codazi, first.cfd, first.cfd, payeeB, 2050);
+    certification(second.codazi, second.cfd, second.cfd, payeeB, 2050);
+    ASSERT_TRUE(mergeBranches(database, first, {original}, totals,
+                              ticking([](rowchoice::Choice &ch) {
+                                  ch.keepDeclaration(QStringLiteral("007"));
+                              }))
+                    .done);
+    ASSERT_EQ(amountsByCompany(QStringLiteral("QUADROLDIP1"), QStringLiteral("LDIP1_1")),
+              (QStringList{"007:2050", "008:2050"}));
+    asked.clear();
+    ASSERT_TRUE(mergeBranches(database, first, {second}, totals, answering(Pick::Opened)).done);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(amountsByCompany(QStringLiteral("QUADROLDIP1"), QStringLiteral("LDIP1_1")),
+              QStringList{"007:2050"});
+}
+
 // 002 and 003 certify one worker (2050,00 and 3050,00); 009 is 002's file loaded again. 003
 // absorbs 002 as the window opens (section SX 502 + 503), then absorbs 009 with "Restano le righe
 // di 009": the copy's certification stays in place of the one that was 002's, and 003's own
