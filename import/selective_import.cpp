@@ -436,6 +436,9 @@ rowchoice::Choice SelectiveImport::choiceOf(Section section) const
     QList<declrows::RowGroup> brought = broughtRows(section);
     declrows::BroughtKeys keys;
     keys.addGroups(brought);
+    // The keys of the section's records alone, before an agent moved here brings its other rows
+    // within reach.
+    const declrows::BroughtKeys recordKeys = keys;
     db::Database db = database;
     // The chosen company's rows of the keys it brings again, which the run replaces: listed
     // beside the records that replace them wherever the keys meet another code.
@@ -495,7 +498,7 @@ rowchoice::Choice SelectiveImport::choiceOf(Section section) const
     // the records replace unless the clerk leaves the records out; another declaration's stay or
     // go by their own ticks.
     if (codaziSel.compare(codaziDich, Qt::CaseInsensitive) != 0)
-        held << declrows::agentRowsApart(db, codaziSel, cfsSost, keys, {cfdDich});
+        held << declrows::agentRowsApart(db, codaziSel, cfsSost, recordKeys, {cfdDich});
     // Rows certified by the one fiscal code in another declaration, which the file carries under
     // that code beside these: an agent's rows beside the own rows of the declaration of the
     // agent's code, or the declarant's own beside an agent of its code another declaration

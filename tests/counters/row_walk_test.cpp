@@ -3925,8 +3925,9 @@ protected:
                 // Under the import's rule: the rows the agent left under another declarant's
                 // fiscal code, or under one no cover page has, of a key it brings again under its
                 // company code, which the import deletes no more: shown beside what it brings, by
-                // a full import and a selective run alike.
-                if (importRule()) {
+                // a full import and a selective run alike (the run by the records of its section,
+                // not the rows an agent it moves brings within reach).
+                if (importRule() && (s.kind == Kind::FullImport || b.id.isEmpty())) {
                     QStringList importing{f.cfd};
                     if (s.kind == Kind::FullImport)
                         for (const QString &cfd : std::as_const(f.exportCfds))
@@ -4526,7 +4527,7 @@ protected:
             if (checking('h'))
                 found << copiesFollowed();
             if (s.kind == Kind::Merge && mergeDone) {
-                noteOrigins(before);
+                noteOrigins(s, before, originalsBefore);
                 noteSxCounted(s);
             }
             // A section SX brought anew (a declaration loaded, replaced by a reload or an
@@ -5262,12 +5263,22 @@ protected:
         return found;
     }
 
-    // The rows a merge brought: each now came from the branch it stood in.
-    void noteOrigins(const QList<Row> &before)
+    // The rows a merge brought: each now came from the branch it stood in. A copy absorbing its
+    // original: its own rows are the original's earlier file.
+    void noteOrigins(const Step &s, const QList<Row> &before,
+                     const QHash<QString, QString> &originalsBefore)
     {
         QSet<QString> standing;
         for (const Row &r : snapshot())
             standing.insert(seqId(r.table, r.at("SEQ")));
+        const QString absorbed = originalsBefore.value(s.a);
+        if (!absorbed.isEmpty() && s.b.split(u',').contains(absorbed))
+            for (const Row &r : before) {
+                const QString id = seqId(r.table, r.at("SEQ"));
+                if (r.family() != 'F' && r.cfd() == facts.cfd && facts.reachedBy(r, s.a) &&
+                    !cameFrom.value(id).contains(absorbed))
+                    cameFrom[id] << absorbed;
+            }
         for (auto it = cameFrom.begin(); it != cameFrom.end();)
             it = standing.contains(it.key()) ? std::next(it) : cameFrom.erase(it);
         for (const Declaration &branch : std::as_const(facts.branches))
