@@ -3035,14 +3035,26 @@ TEST_F(MergeMeetings, ACopysSectionSxIsNotAddedWhereverItsOriginalsIsCounted)
 // 002 absorbed branch 003 with its own section SX replaced by 003's (503 where 502). A copy of
 // 002 loaded after that holds 003's section, which 002 counts: merged as the window opens, it is
 // not added (503). A copy loaded before holds 002's own section of then, which 002 counts no
-// more: the copy's stands for it (1005).
+// more: the copy's stands for it (1005). Where the clerk left both sections out (002's emptied),
+// the copy's stands for 002's likewise (502).
 TEST_F(MergeMeetings, ACopysSectionIsTheOneItsOriginalHeldWhenTheFileWasLoaded)
 {
     const CompanyKey original{QStringLiteral("002"), QStringLiteral("22222222222     ")};
     const CompanyKey branch{QStringLiteral("003"), QStringLiteral("33333333333     ")};
     const CompanyKey copy{QStringLiteral("009"), original.cfd};
-    for (const bool loadedAfter : {true, false}) {
-        SCOPED_TRACE(loadedAfter ? "copy loaded after the merge" : "copy loaded before");
+    const struct
+    {
+        const char *what;
+        bool loadedAfter, branchCounted;
+        double between, after;
+    } cases[] = {
+        {"copy loaded after the merge", true, true, 503, 503},
+        {"copy loaded before", false, true, 503, 1005},
+        {"copy loaded before, every section left out", false, false, 0, 502},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool loadedAfter = c.loadedAfter;
         emptyOffice();
         for (const CompanyKey &k : {original, branch, copy})
             cover(k);
@@ -3055,18 +3067,17 @@ TEST_F(MergeMeetings, ACopysSectionIsTheOneItsOriginalHeldWhenTheFileWasLoaded)
         if (!loadedAfter)
             loadedcopy::mark(database, copy.codazi, copy.cfd, original.codazi);
         ASSERT_TRUE(mergeBranches(database, original, {branch}, totals,
-                                  ticking([](rowchoice::Choice &ch) {
+                                  ticking([&c](rowchoice::Choice &ch) {
                                       for (rowchoice::SxLine &line : ch.sx.lines)
-                                          line.stays = !line.held;
+                                          line.stays = !line.held && c.branchCounted;
                                   }))
                         .done);
-        ASSERT_DOUBLE_EQ(sx(original, QStringLiteral("001"), QStringLiteral("SX_1")), 503);
+        ASSERT_DOUBLE_EQ(sx(original, QStringLiteral("001"), QStringLiteral("SX_1")), c.between);
         if (loadedAfter)
             loadedcopy::mark(database, copy.codazi, copy.cfd, original.codazi);
         ASSERT_TRUE(
             mergeBranches(database, original, {copy}, totals, answering(Pick::Opened)).done);
-        EXPECT_DOUBLE_EQ(sx(original, QStringLiteral("001"), QStringLiteral("SX_1")),
-                         loadedAfter ? 503 : 1005);
+        EXPECT_DOUBLE_EQ(sx(original, QStringLiteral("001"), QStringLiteral("SX_1")), c.after);
     }
 }
 
