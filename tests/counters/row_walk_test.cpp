@@ -5383,15 +5383,24 @@ protected:
                     heldCodes[key].insert(own ? QStringLiteral("own") : codeOf(r));
                 }
                 QMap<QString, int> ofCopy;
+                // A copy's row an agent of the holder's fiscal code certifies is of the holder's
+                // own key, as the holder's own rows are certified by that code.
+                const QString holderCfd = f.coverCfd(holder);
+                const auto copyCode = [&](const Row &r) {
+                    return r.cfs() == holderCfd ? QStringLiteral("own") : codeOf(r);
+                };
                 for (const Row &r : rowsOf(copy)) {
-                    const QString key = keyOf(r);
+                    const QString key =
+                        r.cfs() != r.cfd() && r.cfs() == holderCfd
+                            ? QChar::fromLatin1(r.family()) + u'|' + r.item() + QStringLiteral("|own")
+                            : keyOf(r);
                     const bool stands = now.contains(seqId(r.table, r.at("SEQ")));
                     if (held.contains(key)) {
                         // An agent's code changed after a file was written (sameAgent): which of
                         // the two codes is the agent the office cannot tell, and both are
                         // carried. A copy's row under the one the holder's rows no longer carry
                         // meets none of them.
-                        if (stands && heldCodes.value(key).contains(codeOf(r)))
+                        if (stands && heldCodes.value(key).contains(copyCode(r)))
                             found << QStringLiteral(
                                          "(i) %1 of the copy %2 filed beside the rows of "
                                          "%3, which hold its key")
