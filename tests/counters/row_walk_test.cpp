@@ -5319,9 +5319,14 @@ protected:
         }
         if (copiesOf.isEmpty())
             return found;
-        const auto keyOf = [this](const Row &r) {
-            return QChar::fromLatin1(r.family()) + u'|' + r.item() + u'|' +
-                   (r.cfs() == r.cfd() ? QStringLiteral("own") : agentFamily(r.cfs()));
+        // A row's key certified by the declarant's own code, whichever code that is now.
+        const auto ownKeyOf = [](const Row &r) {
+            return QChar::fromLatin1(r.family()) + u'|' + r.item() + QStringLiteral("|own");
+        };
+        const auto keyOf = [this, &ownKeyOf](const Row &r) {
+            return r.cfs() == r.cfd()
+                       ? ownKeyOf(r)
+                       : QChar::fromLatin1(r.family()) + u'|' + r.item() + u'|' + agentFamily(r.cfs());
         };
         const auto rowsOf = [&](const QString &codazi) {
             QList<Row> rows;
@@ -5376,9 +5381,7 @@ protected:
                         }))
                         continue;
                     const bool own = r.cfs() == r.cfd() || r.cfs() == copyCfd;
-                    const QString key =
-                        own ? QChar::fromLatin1(r.family()) + u'|' + r.item() + QStringLiteral("|own")
-                            : keyOf(r);
+                    const QString key = own ? ownKeyOf(r) : keyOf(r);
                     held.insert(key);
                     heldCodes[key].insert(own ? QStringLiteral("own") : codeOf(r));
                 }
@@ -5391,9 +5394,7 @@ protected:
                 };
                 for (const Row &r : rowsOf(copy)) {
                     const QString key =
-                        r.cfs() != r.cfd() && r.cfs() == holderCfd
-                            ? QChar::fromLatin1(r.family()) + u'|' + r.item() + QStringLiteral("|own")
-                            : keyOf(r);
+                        r.cfs() != r.cfd() && r.cfs() == holderCfd ? ownKeyOf(r) : keyOf(r);
                     const bool stands = now.contains(seqId(r.table, r.at("SEQ")));
                     if (held.contains(key)) {
                         // An agent's code changed after a file was written (sameAgent): which of

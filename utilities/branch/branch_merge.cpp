@@ -401,6 +401,21 @@ QStringList sxFigures(const SxTotals &sx)
 
 namespace {
 
+// Where the absorbing declaration is a recorded copy and the merge takes in its original: that
+// original's company code. Empty otherwise.
+QString absorbedOriginal(db::Database &database, const CompanyKey &absorbing,
+                         const QList<CompanyKey> &branches)
+{
+    const std::optional<QString> original =
+        loadedcopy::originalOf(database, absorbing.codazi, absorbing.cfd);
+    if (!original || original->isEmpty() ||
+        std::none_of(branches.cbegin(), branches.cend(), [&original](const CompanyKey &branch) {
+            return branch.codazi.compare(*original, Qt::CaseInsensitive) == 0;
+        }))
+        return {};
+    return *original;
+}
+
 // The declarations whose sections SX the absorbing declaration's counts once the merge adds the
 // sections `sx` leaves ticked: its own where it stays (or those it counted already), and each
 // branch's (or those that one counted), a copy's with the declaration its file was written from;
@@ -663,12 +678,9 @@ rowchoice::Choice mergeChoice(db::Database &database, const CompanyKey &absorbin
     // A copy absorbing its original (or the declaration that absorbed it) keeps its rows where
     // they are: the original's, and its agents', meet them by the fact, whatever code certifies
     // them now.
-    if (absorbingLoaded && !absorbingOriginal->isEmpty() &&
-        std::any_of(branches.cbegin(), branches.cend(), [&](const CompanyKey &branch) {
-            return branch.codazi.compare(*absorbingOriginal, Qt::CaseInsensitive) == 0;
-        }))
+    if (const QString taken = absorbedOriginal(database, absorbing, branches); !taken.isEmpty())
         originals << originalRows(database, absorbing, held,
-                                  originalsOf(database, *absorbingOriginal, absorbing.codazi));
+                                  originalsOf(database, taken, absorbing.codazi));
     // Rows the merge brings under an agent fiscal code that another declaration files as its own
     // (a copy of the branch left beside it, say) would be carried twice in one file: that
     // declaration's rows of the same keys are shown beside them. So would every row the merge
@@ -792,13 +804,8 @@ MergeOutcome mergeBranches(db::Database &database, const CompanyKey &absorbing,
     if (absorbsOther) {
         // A copy absorbing its original is the declaration from now on: its own rows are the
         // original's earlier file, which another copy of it meets as the original's.
-        if (const std::optional<QString> original =
-                loadedcopy::originalOf(database, absorbing.codazi, absorbing.cfd);
-            original && !original->isEmpty() &&
-            std::any_of(branches.begin(), branches.end(), [&original](const CompanyKey &branch) {
-                return branch.codazi.compare(*original, Qt::CaseInsensitive) == 0;
-            }))
-            loadedcopy::writtenFrom(database, absorbing.codazi, absorbing.cfd, *original);
+        if (const QString taken = absorbedOriginal(database, absorbing, branches); !taken.isEmpty())
+            loadedcopy::writtenFrom(database, absorbing.codazi, absorbing.cfd, taken);
         loadedcopy::forget(database, absorbing.codazi, absorbing.cfd);
     }
     // The rows the clerk unticked go before anything moves, where they stand now: a branch's with
